@@ -1,0 +1,23 @@
+// The engine's common assets: fonts, icons, logos, the badge sound and strip,
+// the splash, and the numbered sound effects.
+#pragma once
+#include "engine/services/audio.h"
+#include "engine/services/graphics.h"
+
+struct AssetState {
+  Font fonts[20] = {};
+  Sound sounds[201] = {};  // sound effects 1..200
+  Image imgIcons = 0, imgIconsCrisp = 0, imgLogo = 0, imgCommunityLogo = 0, imgBadges = 0;
+  Sound sndBadge = 0;
+  float fontScaleA = 1, fontScaleB = 1;
+};
+AssetState& Assets();
+
+// Loads (again) everything of the table above; shows the splash on the first call.
+void LoadCommonAssets();
+// Loads the 13 font slots from the current folder with the given factors.
+void LoadFonts(float scaleA, float scaleB);
+// The factors for a display width.
+void FontScales(int chosenWidth, float& scaleA, float& scaleB);
+// Loads sound effects 1..200 from the current folder; missing numbers keep their entry.
+int LoadSoundEffects();

@@ -1,0 +1,29 @@
+// Drawing helpers every screen uses, with the per-frame sprite budgets that
+// keep slow machines playable.
+#pragma once
+#include <string>
+
+#include "engine/services/graphics.h"
+
+// Rotation 0, scale 1, white, alpha 1, alpha blending.
+void ResetDrawState();
+// 0 solid, 1 alpha, 2 shade, 3 light.
+void SetBlendKind(int kind);
+// Colour clamped to 0..255; alpha clamped to 0..1 when given (a < 0 leaves it).
+void SetColourAlpha(float r, float g, float b, float a = -1.0f);
+void SetScaleXY(float sx, float sy);
+void SetScaleXY(float s);
+void SetAngle(float degrees);
+// alignX/alignY: 0 left/top, 1 centre, 2 right/bottom.
+void DrawTextAligned(float x, float y, const std::string& text, int alignX, int alignY);
+// True when budgeted draws may happen this frame (slow-system mode skips every second frame).
+bool DrawGateOpen();
+// Budgeted draw: (x, y) is the sprite's top-left under the current scale;
+// counter 1 main sprites, 2 glows, 3 particles.
+void DrawSprite(Image image, float x, float y, int frame, int counter);
+// A budgeted sprite plus an additive glow copy under budget 2.
+void DrawGlowSprite(Image image, float x, float y, int frame, Image glowImage, float glowScale,
+                    float glowAlpha);
+// 1 when the pointer is strictly inside the rectangle.
+int MouseInRect(float x, float y, float w, float h);
+float ClampFloat(float v, float lo, float hi);

@@ -1,0 +1,12 @@
+// The identity of this game, compiled in.
+#pragma once
+#include <string>
+
+constexpr int gameNumber = 241;
+inline const std::string gameTitle = "Space Zanku";
+inline const std::string gameSubtitle = "in a Velmo Vorerod";
+
+// "#241 : Space Zanku in a Velmo Vorerod"
+std::string WindowTitle();
+// The game's data folder inside "Files/": the three-digit game number and "/".
+std::string GameFolder();

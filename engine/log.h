@@ -1,0 +1,10 @@
+// The debug log "Debug.txt": one line per entry, written as it happens so that
+// the last lines survive a crash.
+#pragma once
+#include <string>
+
+// Opens (replaces) the log file; later WriteLog calls append to it.
+void OpenLog(const std::string& path);
+// Appends one line (a no-op while no log is open).
+void WriteLog(const std::string& text);
+void CloseLog();

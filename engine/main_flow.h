@@ -1,0 +1,25 @@
+// The program's top level: start-up, the title screen, and the state they share
+// with the rest of the game.
+#pragma once
+#include <string>
+
+struct FlowState {
+  std::string credits[100];
+  int creditCount = 0;
+  int flamesOn = 1;     // F4
+  int slowRun = 0;      // F1
+  int livesOption = 0;  // 0 five lives, 1 three, 2 one
+  int controlMode = 0;  // 0 keyboard/joystick, 1 mouse
+  int gameState = 0;    // 0 title, 1 playing, 2 pause menu
+  int gameStartTime = 0;
+  int loadStart = 0;
+};
+FlowState& Flow();
+
+// Start-up: tables, debug log, setup, audio driver, graphics and assets. The
+// caller has initialised the platform layer.
+void StartUp();
+// Runs the title screen until the program closes.
+void TitleScreen();
+// The whole program: StartUp then TitleScreen; returns the exit code.
+int RunGame();

@@ -1,0 +1,8 @@
+// F11 screenshots: the frame being built, saved as PNG in "Files/".
+#pragma once
+#include <string>
+
+// Grabs, saves and reports a screenshot (current folder: the game folder).
+void TakeScreenshot();
+// Removes the characters file systems reject from a file name.
+std::string CleanFileName(const std::string& text);

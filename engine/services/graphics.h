@@ -1,0 +1,148 @@
+// Window, display modes and 2D drawing over OpenGL 1.x (or the headless
+// renderer), images with collision masks, pixmaps and TrueType fonts.
+// All drawing coordinates are virtual (SetVirtualResolution).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Image = int;   // 0 = none
+using Font = int;    // 0 = the built-in default font
+using Pixmap = int;  // 0 = none
+
+enum BlendMode { MaskBlend = 1, SolidBlend = 2, AlphaBlend = 3, LightBlend = 4, ShadeBlend = 5 };
+enum ImageFlag { kImageMasked = 1, kImageFiltered = 2, kImageDynamic = 8 };
+enum FontStyle { kFontSmooth = 4 };
+
+struct GraphicsMode {
+  int width = 0, height = 0, depth = 0, hertz = 0;
+};
+
+// --- display and modes ---
+int CountGraphicsModes();
+GraphicsMode GetGraphicsMode(int index);
+// 1 if such a full-screen mode exists; 0 in an argument means any.
+int GraphicsModeExists(int width, int height, int depth, int hertz);
+// Replaces the display's mode list (tests, and the headless backend's default list).
+void SetFakeGraphicsModes(const std::vector<GraphicsMode>& modes);
+// 0 OpenGL, 1 Direct3D 9, 2 Direct3D 7: all three map onto our one OpenGL renderer.
+void SetGraphicsDriver(int kind);
+int GetGraphicsDriver();
+// Set before the window opens; kept for later windows.
+void SetWindowTitle(const std::string& title);
+// depth 0: a window; 16/24/32: full screen at a real display mode where one
+// matches. Closes open graphics first. 1 on success.
+int OpenGraphics(int width, int height, int depth, int hertz);
+// Closes the window (restoring the desktop mode after full screen).
+void CloseGraphics();
+int GraphicsOpen();
+// Window size in pixels (0 when closed).
+int GraphicsWidth();
+int GraphicsHeight();
+// Maps a virtual width x height onto the whole window.
+void SetVirtualResolution(float width, float height);
+float VirtualWidth();
+float VirtualHeight();
+// Converts window pixels to virtual coordinates and back (used by the pointer).
+void WindowToVirtual(float wx, float wy, float& vx, float& vy);
+void VirtualToWindow(float vx, float vy, float& wx, float& wy);
+
+// --- frames ---
+// Clears the back buffer to black.
+void Cls();
+// Presents the back buffer and pumps input: 0 at once, -1 waits for the next
+// refresh tick. Counts flips (scripts address events by flip number).
+void Flip(int sync);
+// Number of Flip calls made so far.
+long FlipCount();
+
+// --- drawing state ---
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float alpha);
+float GetAlpha();
+void SetBlend(int mode);
+int GetBlend();
+void SetRotation(float degrees);
+float GetRotation();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetImageFont(Font font);
+Font GetImageFont();
+
+// --- primitives and text ---
+// Filled rectangle, rotated and scaled about (x, y).
+void DrawRect(float x, float y, float w, float h);
+void DrawLine(float x1, float y1, float x2, float y2);
+// (x, y) is the top-left of the text; scale, rotation, colour and alpha apply.
+void DrawText(const std::string& text, float x, float y);
+// Sum of glyph advances in the current font, rounded.
+int TextWidth(const std::string& text);
+int TextHeight();
+// A TrueType font at a pixel size; style 4 = smooth. 0 when the file cannot be read.
+Font LoadImageFont(const std::string& path, int size, int style);
+// Loads a font from bytes already in memory (fuzzing, tests).
+Font LoadImageFontFromMemory(const std::string& bytes, int size, int style);
+void FreeFont(Font font);
+
+// --- images ---
+// While on, images loaded afterwards get their handle at the centre of a frame.
+void AutoMidHandle(bool on);
+Image LoadImage(const std::string& path, int flags);
+// count frames of cellWidth x cellHeight read left to right, top to bottom from frame first.
+Image LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
+                    int flags);
+// The same from PNG bytes in memory.
+Image LoadAnimImageFromMemory(const std::string& png, int cellWidth, int cellHeight, int first,
+                              int count, int flags);
+// A blank dynamic image.
+Image CreateImage(int width, int height, int frames, int flags);
+// Copies the back buffer at virtual (x, y) into the frame.
+void GrabImage(Image image, int x, int y, int frame);
+// Draws the frame with its handle at (x, y) under the current colour, alpha,
+// blend, rotation (about the handle) and scale.
+void DrawImage(Image image, float x, float y, int frame);
+void SetImageHandle(Image image, float x, float y);
+void MidHandleImage(Image image);
+int ImageWidth(Image image);
+int ImageHeight(Image image);
+int ImageFrames(Image image);
+void FreeImage(Image image);
+
+// --- pixmaps (CPU-side RGBA) ---
+Pixmap LoadPixmap(const std::string& path);
+Pixmap LoadPixmapFromMemory(const std::string& png);
+Pixmap CreatePixmap(int width, int height);
+int PixmapWidth(Pixmap pixmap);
+int PixmapHeight(Pixmap pixmap);
+// 0xAARRGGBB; 0 outside the pixmap.
+uint32_t ReadPixel(Pixmap pixmap, int x, int y);
+void WritePixel(Pixmap pixmap, int x, int y, uint32_t argb);
+// Copy of a rectangle of the back buffer in window pixels (blank when headless).
+Pixmap GrabPixmap(int x, int y, int width, int height);
+// PNG at the given zlib level, written safely (temporary file, then rename).
+// 1 on success, 0 on failure.
+int SavePixmapPNG(Pixmap pixmap, const std::string& path, int compression = 9);
+// Encodes to PNG bytes in memory; false on failure.
+bool EncodePNG(Pixmap pixmap, int compression, std::string& out);
+void FreePixmap(Pixmap pixmap);
+
+// --- collision masks (built once per frame when an image loads) ---
+// 1 when an opaque pixel of frame A placed by its handle at (xA, yA) overlaps
+// one of frame B at (xB, yB). A 0 image overlaps nothing.
+int MasksOverlap(Image a, int xA, int yA, int frameA, Image b, int xB, int yB, int frameB);
+// The same with each image rotated (degrees) and scaled about its handle.
+int MasksOverlapScaled(Image a, int xA, int yA, int frameA, float rotA, float sxA, float syA,
+                       Image b, int xB, int yB, int frameB, float rotB, float sxB, float syB);
+
+// --- counters (the headless backend counts instead of drawing) ---
+struct RenderStats {
+  long quads = 0;    // textured or plain quads submitted
+  long batches = 0;  // draw calls sent to the GPU
+  long lines = 0;
+  long texts = 0;    // DrawText calls
+};
+const RenderStats& GetRenderStats();
+void ResetRenderStats();
+// Batched vertex arrays (default) or one glBegin/glEnd per quad (benchmark).
+void SetBatching(bool on);

@@ -1,0 +1,82 @@
+// Keyboard (Windows virtual-key numbering), mouse in virtual coordinates,
+// typed characters, up to four joysticks, and scripted input. Real devices and
+// scripts feed the same event path (PostInputEvent), so a script drives the
+// game exactly as a person would.
+#pragma once
+#include <string>
+
+// --- keyboard ---
+int KeyDown(int key);
+// Presses since the last call for that key; resets the count.
+int KeyHit(int key);
+// Next typed character code from a queue of 256; 0 when empty.
+int GetChar();
+// Clears key states, hit counts and the character queue.
+void FlushKeys();
+
+// --- mouse (1 left, 2 right, 3 middle) ---
+int MouseDown(int button);
+int MouseHit(int button);
+void FlushMouse();
+float VirtualMouseX();
+float VirtualMouseY();
+void MoveMouse(float x, float y);
+void HideMouse();
+void ShowMouse();
+
+// 1 once the window was asked to close (and resets).
+int AppTerminate();
+
+// --- joysticks, ports from 0 ---
+int JoyCount();
+std::string JoyName(int port);
+// Bit set of the buttons the device has.
+int JoyButtonCaps(int port);
+int JoyDown(int button, int port);
+float JoyX(int port);
+float JoyY(int port);
+float JoyZ(int port);
+float JoyR(int port);
+float JoyU(int port);
+float JoyV(int port);
+// 0 up, 0.25 right, 0.5 down, 0.75 left (diagonals between), -1 centred.
+float JoyHat(int port);
+
+// --- the one event path ---
+enum class InputEventType {
+  KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, JoyAxis, JoyHat, JoyButtonDown,
+  JoyButtonUp, JoyAdded, JoyRemoved, Close, FocusLost
+};
+struct InputEvent {
+  InputEventType type = InputEventType::KeyDown;
+  int code = 0;        // key code, mouse button, joystick axis (0 X .. 5 V) or button
+  int port = 0;        // joystick port
+  float x = 0, y = 0;  // mouse position (virtual), axis or hat value in x
+  std::string text;    // typed characters
+};
+void PostInputEvent(const InputEvent& event);
+// Reads window-system events (and due script events). Flip calls it once per frame.
+void PumpEvents();
+// For loops that wait for input without flipping (e.g. until a key is released):
+// pumps events, sleeps a little, and lets a script move on as if time passed.
+void IdleWait();
+// Focus was lost since the last call (and resets).
+int FocusLost();
+
+// --- scripts and recordings ---
+// Loads a script of "<frame> <verb> <arguments>" lines; false with why on error.
+bool LoadInputScript(const std::string& path, std::string* why = nullptr);
+// Parses script text (tests, fuzzing); false with why on the first bad line.
+bool ParseInputScript(const std::string& text, std::string* why = nullptr);
+// Records what the player does to this file in the script format.
+bool StartInputRecording(const std::string& path);
+void StopInputRecording();
+// With --frames: close requests after this many flips.
+void SetFrameLimit(int frames);
+// Called by Flip with the new flip count: delivers the events due.
+void OnFlip(long flipCount);
+// Seeds from the clock are taken from the script (replay) or written to the recording.
+bool ScriptedSeed(int& seed);
+void RecordSeed(int seed);
+// Resets all input state (tests).
+void ResetInput();

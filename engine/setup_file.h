@@ -1,0 +1,33 @@
+// "Setup.ini": the player's display, audio and control choices between runs.
+#pragma once
+#include <string>
+#include <vector>
+
+// Slots of the settings table.
+enum SettingSlot {
+  kSetFullscreen = 1, kSetWidescreen = 2, kSetGfxEngine = 3, kSetModeIndex = 4, kSetWidth = 5,
+  kSetHeight = 6, kSetSlowSystem = 7, kSetMasterVolume = 11, kSetSoundVolume = 12,
+  kSetMusicVolume = 13, kSetAudioDriver = 14
+};
+
+struct SetupState {
+  int settings[100] = {};
+  int keyBindings[101] = {};  // slot (set - 1) * 20 + action
+  int driverChosen = 0;       // the file named an audio driver
+};
+SetupState& Setup();
+
+// The defaults of a fresh start: 800 x 600 windowed, volumes 50, arrow keys and Z X C V.
+void SetDefaultSettings();
+// Reads "Setup.ini" from the current folder ("Files/"), then applies the
+// default audio-driver rule over drivers when none was named.
+void ReadSetup(const std::vector<std::string>& drivers);
+// Reads setup text (tests and fuzzing) into the state, logging as ReadSetup does.
+void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers);
+// The default driver rule alone.
+void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers);
+// The file's text as SaveSetup writes it.
+std::string SetupText(const std::vector<std::string>& drivers);
+// Writes "Setup.ini" in "Files/" (called from the game folder) safely; a
+// failure is logged and the game goes on.
+void SaveSetup();

@@ -1,0 +1,4 @@
+// The sequencer is not wired in yet: it stays idle.
+#include "music/music.h"
+
+void UpdateMusic() {}

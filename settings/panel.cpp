@@ -1,0 +1,4 @@
+// The settings panel is not wired in yet.
+#include "settings/panel.h"
+
+void DrawSettingsPanel() {}

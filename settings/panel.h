@@ -1,0 +1,5 @@
+// The settings panel that slides down over any screen.
+#pragma once
+
+// Slides, draws and handles the panel (called by EndFrame every frame).
+void DrawSettingsPanel();
