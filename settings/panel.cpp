@@ -2,3 +2,4 @@
 #include "settings/panel.h"
 
 void DrawSettingsPanel() {}
+int PanelY() { return -300; }

@@ -3,3 +3,6 @@
 
 // Slides, draws and handles the panel (called by EndFrame every frame).
 void DrawSettingsPanel();
+
+// The panel's vertical offset: -300 closed, 20 open.
+int PanelY();

@@ -28,3 +28,6 @@ int MixRate() { return 0; }
 bool StartAudioCapture(const std::string& path) { return false; }
 void UpdateAudio() {  }
 void StopAudioCapture() {  }
+#include "engine/services/audio_internal.h"
+void InitAudioService(bool headless) {}
+void ShutdownAudioService() {}

@@ -71,3 +71,6 @@ int MasksOverlapScaled(Image a, int xA, int yA, int frameA, float rotA, float sx
 const RenderStats& GetRenderStats() { static RenderStats s; return s; }
 void ResetRenderStats() {  }
 void SetBatching(bool on) {  }
+#include "engine/services/graphics_internal.h"
+void InitGraphicsService(bool headless) {}
+void ShutdownGraphicsService() {}

@@ -39,3 +39,6 @@ void OnFlip(long flipCount) {  }
 bool ScriptedSeed(int& seed) { return false; }
 void RecordSeed(int seed) {  }
 void ResetInput() {  }
+#include "engine/services/input_internal.h"
+void InitInputService(bool useSdl) {}
+void ShutdownInputService() {}

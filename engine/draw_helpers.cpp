@@ -1,0 +1,89 @@
+// Drawing helpers and the per-frame sprite budgets.
+#include "engine/draw_helpers.h"
+
+#include "engine/frame.h"
+#include "engine/services/input.h"
+#include "engine/setup_file.h"
+
+void ResetDrawState() {
+  SetRotation(0);
+  SetScale(1, 1);
+  SetColor(255, 255, 255);
+  SetAlpha(1);
+  SetBlendKind(1);
+}
+
+void SetBlendKind(int kind) {
+  Frame().blendKind = kind;
+  switch (kind) {
+    case 0: SetBlend(SolidBlend); break;
+    case 1: SetBlend(AlphaBlend); break;
+    case 2: SetBlend(ShadeBlend); break;
+    case 3: SetBlend(LightBlend); break;
+    default: break;
+  }
+}
+
+float ClampFloat(float v, float lo, float hi) {
+  if (v > hi) v = hi;
+  if (v < lo) v = lo;
+  return v;
+}
+
+void SetColourAlpha(float r, float g, float b, float a) {
+  SetColor(static_cast<int>(ClampFloat(r, 0, 255)), static_cast<int>(ClampFloat(g, 0, 255)),
+           static_cast<int>(ClampFloat(b, 0, 255)));
+  if (a >= 0) SetAlpha(ClampFloat(a, 0, 1));
+}
+
+void SetScaleXY(float sx, float sy) { SetScale(sx, sy); }
+void SetScaleXY(float s) { SetScale(s, s); }
+void SetAngle(float degrees) { SetRotation(degrees); }
+
+void DrawTextAligned(float x, float y, const std::string& text, int alignX, int alignY) {
+  if (alignX == 1) x -= TextWidth(text) / 2;
+  if (alignX == 2) x -= TextWidth(text);
+  if (alignY == 1) y -= TextHeight() / 2;
+  if (alignY == 2) y -= TextHeight();
+  DrawText(text, x, y);
+}
+
+bool DrawGateOpen() {
+  return Setup().settings[kSetSlowSystem] == 0 || Frame().dropFrame == 0;
+}
+
+void DrawSprite(Image image, float x, float y, int frame, int counter) {
+  FrameState& f = Frame();
+  if (!DrawGateOpen() || f.drawCount[counter] >= f.drawLimit[counter]) return;
+  f.drawCount[counter]++;
+  float sx, sy;
+  GetScale(sx, sy);
+  DrawImage(image, x + ImageWidth(image) * sx / 2, y + ImageHeight(image) * sy / 2, frame);
+}
+
+void DrawGlowSprite(Image image, float x, float y, int frame, Image glowImage, float glowScale,
+                    float glowAlpha) {
+  if (!DrawGateOpen()) return;
+  FrameState& f = Frame();
+  float sx, sy;
+  GetScale(sx, sy);
+  float alpha = GetAlpha();
+  int blend = f.blendKind;
+  DrawSprite(image, x, y, frame, 1);
+  SetScale(glowScale * sx, glowScale * sy);
+  SetAlpha(alpha * glowAlpha);
+  SetBlendKind(3);
+  if (f.drawCount[2] < f.drawLimit[2]) {
+    f.drawCount[2]++;
+    DrawImage(glowImage ? glowImage : image, x + ImageWidth(image) * sx / 2,
+              y + ImageHeight(image) * sy / 2, frame);
+  }
+  SetScale(sx, sy);
+  SetAlpha(alpha);
+  SetBlendKind(blend);
+}
+
+int MouseInRect(float x, float y, float w, float h) {
+  const FrameState& f = Frame();
+  return (x < f.mouseX && f.mouseX < x + w && y < f.mouseY && f.mouseY < y + h) ? 1 : 0;
+}

@@ -1,0 +1,177 @@
+// The frame routine: BeginFrame/EndFrame and the on-screen messages.
+#include "engine/frame.h"
+
+#include "engine/assets.h"
+#include "engine/channels.h"
+#include "engine/draw_helpers.h"
+#include "engine/graphics_mode.h"
+#include "engine/main_flow.h"
+#include "engine/screenshot.h"
+#include "engine/services/audio.h"
+#include "engine/services/clock.h"
+#include "engine/services/graphics.h"
+#include "engine/services/input.h"
+#include "engine/services/memory.h"
+#include "engine/setup_file.h"
+#include "game/popups.h"
+#include "music/music.h"
+#include "scores/closing.h"
+#include "scores/pause_menu.h"
+#include "settings/panel.h"
+
+namespace {
+
+constexpr int kTab = 9, kEscape = 27, kF4 = 115, kF11 = 122, kF12 = 123, kLAlt = 164,
+              kRAlt = 165;
+
+// Re-applies the volume settings to every channel, so changes made in the
+// settings panel reach sounds that are already playing.
+void RefreshVolumes() {
+  const int* s = Setup().settings;
+  int v = s[kSetMusicVolume] * s[kSetMasterVolume] / 100;
+  ChannelTable& ch = Channels();
+  for (int i = 0; i <= 256; ++i) {
+    if (i == 20) v = s[kSetSoundVolume] * s[kSetMasterVolume] / 100;
+    if (!ch.slot[i]) continue;
+    if (!ChannelPlaying(ch.slot[i])) {
+      ch.slot[i] = 0;
+      continue;
+    }
+    SetChannelVolume(ch.slot[i], v / 100.0f);
+  }
+}
+
+// Opens the pause menu over a play and keeps the play's clock still meanwhile.
+int RunPauseMenu() {
+  FlowState& flow = Flow();
+  flow.gameState = 2;
+  int began = MilliSecs();
+  int answer = PauseMenu();
+  flow.gameState = 1;
+  flow.gameStartTime += MilliSecs() - began;
+  return answer;
+}
+
+void DrawOverlay() {
+  FrameState& f = Frame();
+  AssetState& a = Assets();
+  DrawText(std::to_string(f.fpsShown), 2, 2);
+  SetImageFont(a.fonts[2]);
+  DrawText("Collection : " + std::to_string(f.gcCollected), 2, 40);
+  DrawText("Used Memory : " + std::to_string(GCMemAlloced()), 2, 60);
+  DrawText("Drawn Images : " + std::to_string(f.drawCount[1]) + "/" +
+               std::to_string(f.drawLimit[1]),
+           2, 80);
+  DrawText("Drawn Glow : " + std::to_string(f.drawCount[2]) + "/" +
+               std::to_string(f.drawLimit[2]),
+           2, 100);
+  DrawText("Drawn Particles : " + std::to_string(f.drawCount[3]) + "/" +
+               std::to_string(f.drawLimit[3]),
+           2, 120);
+  DrawText("Hit F12 to remove this", 2, 150);
+  SetScaleXY(1.5f);
+}
+
+}  // namespace
+
+FrameState& Frame() {
+  static FrameState state;
+  return state;
+}
+
+void BeginFrame(int clear) {
+  if (clear == 1) Cls();
+  for (int i = 1; i <= 10; ++i) Frame().drawCount[i] = 0;
+}
+
+void AddMessage(const std::string& text, int c) {
+  ment m;
+  m.txt = text;
+  m.c = c;
+  Frame().messages.push_back(m);
+}
+
+void DrawMessages() {
+  FrameState& f = Frame();
+  float y = Gfx().screenHeight - 16;
+  SetScaleXY(1);
+  SetImageFont(Assets().fonts[3]);
+  for (auto it = f.messages.begin(); it != f.messages.end();) {
+    it->tick += 1;
+    bool fresh = it->tick < 60;
+    if (fresh) {
+      SetColourAlpha(255, 255, 0, 0.7f);
+    } else {
+      SetColourAlpha(0, 0, 0, 0.7f);
+    }
+    DrawRect(0, y, TextWidth(it->txt), TextHeight());
+    if (fresh) {
+      SetColourAlpha(0, 0, 0, 1);
+    } else {
+      SetColourAlpha(255, 255, 255, 1);
+    }
+    DrawText(it->txt, 0, y);
+    y -= 14;
+    if (it->tick >= 180) {
+      it = f.messages.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int EndFrame(int showPointer) {
+  FrameState& f = Frame();
+  const int* settings = Setup().settings;
+  bool slow = settings[kSetSlowSystem] == 1;
+  int answer = 0;
+
+  RefreshVolumes();
+  DrawScorePopUps();
+  if (KeyHit(kTab)) {
+    f.settingsOpen = 1 - f.settingsOpen;
+    SaveSetup();
+  }
+  if (f.dropFrame == 1) f.gcCollected = GCCollect();
+  bool focusLost = FocusLost();
+  if (!(slow && f.dropFrame == 1)) {
+    if (KeyHit(kF11)) TakeScreenshot();
+    // A player who switches away expects the game to wait for him.
+    if ((KeyDown(kEscape) || focusLost) && Flow().gameState == 1) answer = RunPauseMenu();
+  }
+  DrawSettingsPanel();
+
+  ResetDrawState();
+  SetScaleXY(1.5f);
+  SetImageFont(Assets().fonts[1]);
+  if (KeyHit(kF12)) f.overlayOn = 1 - f.overlayOn;
+  if (f.overlayOn == 1) DrawOverlay();
+  if (showPointer == 1 || f.settingsOpen == 1)
+    DrawImage(Assets().imgIcons, VirtualMouseX() + 12, VirtualMouseY() + 12, 63);
+
+  f.prevMouseX = f.mouseX;
+  f.prevMouseY = f.mouseY;
+  f.mouseX = static_cast<int>(VirtualMouseX());
+  f.mouseY = static_cast<int>(VirtualMouseY());
+  f.mouseHit1 = MouseHit(1);
+  f.mouseHit2 = MouseHit(2);
+
+  do {
+    Delay(1);
+  } while (static_cast<double>(MilliSecs()) < f.frameStart - 2 + 1000.0 / 60.0);
+
+  UpdateMusic();
+  UpdateAudio();
+  DrawMessages();
+  if (!slow || f.dropFrame == 0) Flip(0);
+
+  f.frameMs = MilliSecs() - f.frameStart;
+  int ms = f.frameMs > 0 ? f.frameMs : 1;
+  f.fpsAverage = (1000 / ms + 2 * f.fpsAverage) / 3;
+  f.fpsShown = f.fpsAverage;
+  f.frameStart = MilliSecs();
+  f.dropFrame = 1 - f.dropFrame;
+
+  if ((KeyDown(kF4) && (KeyDown(kLAlt) || KeyDown(kRAlt))) || AppTerminate()) CloseProgram();
+  return answer;
+}

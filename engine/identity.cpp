@@ -1,0 +1,11 @@
+// Derived identity strings.
+#include "engine/identity.h"
+
+std::string WindowTitle() {
+  return "#" + std::to_string(gameNumber) + " : " + gameTitle + " " + gameSubtitle;
+}
+
+std::string GameFolder() {
+  std::string padded = "000" + std::to_string(gameNumber);
+  return padded.substr(padded.size() - 3) + "/";
+}

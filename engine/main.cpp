@@ -1,0 +1,65 @@
+// Program entry: reads the command line, starts the platform layer and runs the game.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/main_flow.h"
+#include "engine/services/platform.h"
+
+namespace {
+
+void Usage() {
+  std::puts(
+      "Usage: zanku [options]\n"
+      "  --headless         run without a window or audio device (virtual clock)\n"
+      "  --input FILE       play the scripted events of FILE\n"
+      "  --record FILE      record what the player does to FILE (replay with --input)\n"
+      "  --frames N         ask to close after N frames\n"
+      "  --audio-out FILE   write the sound to a WAV file instead of a device\n"
+      "  --tune NAME        play the music description NAME on the title screen\n"
+      "  --help             this text");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PlatformOptions options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "zanku: %s needs a value\n", name);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--input") {
+      options.inputScript = value("--input");
+    } else if (arg == "--record") {
+      options.recordFile = value("--record");
+    } else if (arg == "--frames") {
+      options.frames = std::atoi(value("--frames").c_str());
+    } else if (arg == "--audio-out") {
+      options.audioOut = value("--audio-out");
+    } else if (arg == "--tune") {
+      options.tune = value("--tune");
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "zanku: unknown option %s\n", arg.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  if (!InitPlatform(options)) {
+    std::fprintf(stderr, "zanku: cannot start (see the messages above)\n");
+    return 1;
+  }
+  int code = RunGame();
+  ShutdownPlatform();
+  return code;
+}

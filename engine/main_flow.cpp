@@ -1,0 +1,289 @@
+// Start-up and the title screen.
+#include "engine/main_flow.h"
+
+#include "engine/assets.h"
+#include "engine/channels.h"
+#include "engine/draw_helpers.h"
+#include "engine/frame.h"
+#include "engine/graphics_mode.h"
+#include "engine/identity.h"
+#include "engine/log.h"
+#include "engine/services/audio.h"
+#include "engine/services/clock.h"
+#include "engine/services/files.h"
+#include "engine/services/graphics.h"
+#include "engine/services/input.h"
+#include "engine/services/text.h"
+#include "engine/setup_file.h"
+#include "game/play.h"
+#include "scores/closing.h"
+#include "scores/controls.h"
+#include "scores/score_board.h"
+#include "settings/panel.h"
+
+namespace {
+
+constexpr int kEscape = 27, kF1 = 112, kF4 = 115;
+const std::string kRule = "----------------------------";
+
+void FillCredits(FlowState& flow) {
+  const char* lines[] = {
+      "Space Zanku by Tarnwick",
+      "tarnwick.example.org - grellow.example.org",
+      "",
+      "Game",
+      "Written in C++ with SDL2 and OpenGL",
+      "Built on the Quarnik Engine",
+      "",
+      "Graphics",
+      "Text font: DejaVu Sans (free licence)",
+      "Title font: DejaVu Sans Bold (free licence)",
+      "Display font: DejaVu Sans Mono (free licence)",
+      "All other graphics by Tarnwick",
+      "",
+      "Sound",
+      "Title music: the Quarnik sequencer",
+      "Sound effects synthesised by Tarnwick",
+      "",
+      "Velmo Vorerod belongs to its rights holder",
+      "No Harm Intended",
+  };
+  int i = 1;
+  for (const char* line : lines) flow.credits[i++] = line;
+  flow.creditCount = i;
+}
+
+void WriteBanner() {
+  WriteLog("Tarnwick's Quarnik Engine");
+  WriteLog(kRule);
+  WriteLog("Week #" + std::to_string(gameNumber));
+  WriteLog(kRule);
+  WriteLog(WindowTitle());
+  WriteLog(kRule);
+  WriteLog("");
+  WriteLog("Loading");
+}
+
+void SelectAudioDriver(const std::vector<std::string>& drivers) {
+  WriteLog("Setting Audio Driver");
+  int index = Setup().settings[kSetAudioDriver];
+  if (index >= 0 && index < static_cast<int>(drivers.size())) {
+    const std::string& name = drivers[index];
+    if (AudioDriverExists(name)) {
+      if (Upper(Left(name, 6)) != "OPENAL") {
+        SetAudioDriver(name);
+      } else if (EnableOpenALAudio()) {
+        SetAudioDriver(name);
+      }
+    }
+  }
+  WriteLog("Set Audio Driver");
+  WriteLog("");
+}
+
+// Horizontal bands, blue fading to green below the middle.
+void DrawTitleBackground(int w, int h) {
+  int v = 100;
+  for (int y = 0; y <= h; y += 10) {
+    v = v + 1 > 255 ? 255 : v + 1;
+    bool lower = y > h / 2 + 100;
+    if (lower) {
+      SetColourAlpha(v / 4, v, v / 4);
+    } else {
+      SetColourAlpha(0, v / 2, v);
+    }
+    DrawRect(0, y, w, 10);
+    if (lower) v -= 2;
+  }
+}
+
+void DrawCredits(const FlowState& flow, int slide, int h) {
+  bool wide = Gfx().chosenWidth >= 900;
+  int panelW = wide ? 320 : 416;
+  int step = wide ? 10 : 13;
+  SetColourAlpha(0, 0, 0, 0.6f);
+  DrawRect(10 - panelW + slide * step, h - 430, panelW, 422);
+  SetColourAlpha(255, 255, 255, 1);
+  for (int i = 1; i <= flow.creditCount; ++i)
+    DrawTextAligned((panelW / 2 + 5) - panelW + slide * step, h - 428 + 20 * (i - 1),
+                    flow.credits[i], 1, 0);
+}
+
+void DrawOptionTexts(const FlowState& flow) {
+  if (flow.flamesOn == 0) {
+    DrawText("[F4] Flames are Off", 4, 24);
+    DrawText("switch on for enhanced visuals", 40, 40);
+  } else {
+    DrawText("[F4] Flames are On", 4, 24);
+    DrawText("switch off if too slow.", 40, 40);
+  }
+  if (flow.slowRun == 0) {
+    DrawText("[F1] Zanku Running Very Fast", 4, 84);
+    DrawText("F1 slows him down a bit", 40, 100);
+  } else {
+    DrawText("[F1] Zanku Slower, Make Him Last", 4, 84);
+    DrawText("F1 makes him rush his trip", 40, 100);
+  }
+}
+
+bool AnyStartControlDown() {
+  static const int kActions[] = {10, 11, 12, 13, 0, 8, 3, 5};
+  for (int set = 1; set <= 4; ++set)
+    for (int action : kActions)
+      if (ControlDown(action, set)) return true;
+  return false;
+}
+
+struct TitleLoop {
+  int slide = 0;
+  bool pressedBefore = false;
+  bool startLatch = false;
+  bool heldEscape = false;
+};
+
+void StartPlay(TitleLoop& t) {
+  FlowState& flow = Flow();
+  Channel& jingle = Channels().slot[1];
+  if (jingle && ChannelPlaying(jingle)) StopChannel(jingle);
+  jingle = 0;
+  flow.gameState = 1;
+  if (flow.controlMode == 0) MoveMouse(Gfx().screenWidth, Gfx().screenHeight);
+  flow.gameStartTime = MilliSecs();
+  PlayGame();
+  flow.gameState = 0;
+  t.heldEscape = true;
+  t.startLatch = true;
+  t.slide = 0;
+  Board().BoardScroll = 0;
+  Board().BoardPinned = 0;
+}
+
+void DrawLivesMenu(TitleLoop& t, int w, int h) {
+  FlowState& flow = Flow();
+  static const char* kLabels[] = {"5 Lives", "3 Lives", "1 Life"};
+  SetImageFont(Assets().fonts[8]);
+  SetColourAlpha(255, 255, 255);
+  for (int i = 0; i < 3; ++i) {
+    float x = w / 2 - 100;
+    float y = h / 2 - (800 - 25 * t.slide) + 200 + 50 * i;
+    SetAlpha(flow.livesOption == i ? 1.0f : 0.5f);
+    DrawText(kLabels[i], x, y);
+    if (MouseDown(1) && MouseInRect(x, y, 200, 40)) flow.livesOption = i;
+  }
+  SetAlpha(1);
+  if (!t.startLatch) {
+    if (ControlDown(0, 1) || ControlDown(0, 2)) {
+      flow.livesOption = flow.livesOption == 0 ? 2 : flow.livesOption - 1;
+      t.startLatch = true;
+    } else if (ControlDown(8, 1) || ControlDown(8, 2)) {
+      flow.livesOption = flow.livesOption == 2 ? 0 : flow.livesOption + 1;
+      t.startLatch = true;
+    }
+  }
+}
+
+void TitleFrame(TitleLoop& t) {
+  FlowState& flow = Flow();
+  int w = Gfx().screenWidth, h = Gfx().screenHeight;
+  BeginFrame(1);
+  ResetDrawState();
+  DrawTitleBackground(w, h);
+  ResetDrawState();
+  if (t.slide < 32) t.slide += 1;
+  DrawCredits(flow, t.slide, h);
+  if (Setup().settings[kSetWidth] == 800 && MilliSecs() % 800 < 400) SetColourAlpha(255, 255, 0);
+  DrawText("Hit [Tab] for settings", 4, 4);
+  DrawOptionTexts(flow);
+  if (KeyHit(kF1)) flow.slowRun = 1 - flow.slowRun;
+  if (KeyHit(kF4)) flow.flamesOn = 1 - flow.flamesOn;
+  DrawScoreBoard(10 * t.slide, flow.livesOption, 0, 0);
+
+  float promptY = h / 2 + 800 - 25 * t.slide;
+  bool canStart = t.pressedBefore && !t.startLatch && PanelY() < -250;
+  if (flow.controlMode == 0) {
+    SetColourAlpha(255, 255, 255);
+    SetImageFont(Assets().fonts[7]);
+    DrawTextAligned(w / 2, promptY, "Press Start (" + KeyName(Setup().keyBindings[10]) + ") To Begin",
+                    1, 1);
+    if (canStart) StartPlay(t);
+    t.pressedBefore = AnyStartControlDown();
+    if (!t.pressedBefore) t.startLatch = false;
+  } else {
+    SetColourAlpha(255, 150, 150);
+    if (MouseInRect(w / 2 - 200, promptY - 40, 400, 80)) {
+      SetColourAlpha(255, 255, 255);
+      if (canStart) StartPlay(t);
+    }
+    SetImageFont(Assets().fonts[7]);
+    DrawTextAligned(w / 2, promptY, "Click Here to Start", 1, 1);
+    t.pressedBefore = MouseDown(1);
+    if (!t.pressedBefore) t.startLatch = false;
+  }
+  DrawLivesMenu(t, w, h);
+  SetImageFont(Assets().fonts[5]);
+  SetColourAlpha(255, 255, 255, 1);
+  DrawTextAligned(w / 2, h / 2 - (800 - 25 * t.slide) - 300, gameTitle, 1, 1);
+  EndFrame(1);
+  t.heldEscape = t.heldEscape && KeyDown(kEscape);
+  if (!t.heldEscape && KeyDown(kEscape)) CloseProgram();
+}
+
+}  // namespace
+
+FlowState& Flow() {
+  static FlowState state;
+  return state;
+}
+
+void StartUp() {
+  FlowState& flow = Flow();
+  SetWindowTitle(WindowTitle());
+  FillCredits(flow);
+  HideMouse();
+  Frame().frameStart = MilliSecs();
+  Frame().drawLimit[1] = 50000;
+  Frame().drawLimit[2] = 50000;
+  CalibrateJoysticks();
+  SetDefaultSettings();
+
+  ChangeDir("Files/");
+  OpenLog("Debug.txt");
+  WriteBanner();
+  EnableOpenALAudio();  // lists the OpenAL outputs beside our own when the library is there
+  std::vector<std::string> drivers = AudioDrivers();
+  ReadSetup(drivers);
+  SelectAudioDriver(drivers);
+  const int* s = Setup().settings;
+  WriteLog("\tRequested Resolution : " + std::to_string(s[kSetWidth]) + "x" +
+           std::to_string(s[kSetHeight]));
+  WriteLog("\tSetup Loaded");
+  WriteLog("");
+  WriteLog("Grabbing Previous Scores");
+  WriteLog("");
+  ChangeDir(GameFolder());
+
+  flow.loadStart = MilliSecs();
+  ApplyGraphicsSettings();
+  flow.controlMode = 0;
+  flow.gameState = 0;
+  Frame().overlayOn = 0;
+  WriteLog("Finished Loading");
+  // The splash stays up at least 2.5 seconds from the start of loading.
+  while (MilliSecs() < flow.loadStart + 2500) Delay(1);
+  flow.flamesOn = 1;
+}
+
+void TitleScreen() {
+  TitleLoop t;
+  for (;;) TitleFrame(t);
+}
+
+int RunGame() {
+  try {
+    StartUp();
+    TitleScreen();
+  } catch (const ProgramExit& e) {
+    return e.code;
+  }
+  return 0;
+}

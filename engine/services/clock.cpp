@@ -1,0 +1,112 @@
+// The real clock counts from start-up; the virtual clock only moves when the
+// game sleeps, so headless and scripted runs are fast and repeat exactly.
+#include "engine/services/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "engine/services/input.h"
+
+namespace {
+
+struct ClockState {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  bool virtualOn = false;
+  bool realSleep = false;
+  int64_t virtualMs = 0;
+  int64_t lastSeen = -1;  // spin detection: a loop that only reads the clock must still end
+  int sameReads = 0;
+  std::string fakeDate, fakeTime;
+};
+
+ClockState& Clock() {
+  static ClockState state;
+  return state;
+}
+
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::tm LocalNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm;
+}
+
+}  // namespace
+
+int32_t MilliSecs() {
+  ClockState& c = Clock();
+  if (!c.virtualOn) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  std::chrono::steady_clock::now() - c.start)
+                  .count();
+    return static_cast<int32_t>(static_cast<uint32_t>(ms));
+  }
+  if (c.virtualMs == c.lastSeen) {
+    // A busy-wait on the clock alone would never end on a clock that only
+    // moves on Delay; let many reads in a row count as a millisecond passing.
+    if (++c.sameReads >= 1000) {
+      c.sameReads = 0;
+      c.virtualMs += 1;
+    }
+  } else {
+    c.sameReads = 0;
+  }
+  c.lastSeen = c.virtualMs;
+  return static_cast<int32_t>(static_cast<uint32_t>(c.virtualMs));
+}
+
+void Delay(int ms) {
+  ClockState& c = Clock();
+  if (ms < 0) ms = 0;
+  if (c.virtualOn) {
+    c.virtualMs += ms;
+    if (!c.realSleep) return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void UseVirtualClock(bool on, bool realSleep) {
+  ClockState& c = Clock();
+  c.virtualOn = on;
+  c.realSleep = realSleep;
+}
+
+bool UsingVirtualClock() { return Clock().virtualOn; }
+
+void AdvanceVirtualClock(int ms) { Clock().virtualMs += ms; }
+
+int32_t SeedFromClock() {
+  int seed = 0;
+  if (ScriptedSeed(seed)) return seed;
+  seed = MilliSecs();
+  RecordSeed(seed);
+  return seed;
+}
+
+std::string CurrentDate() {
+  ClockState& c = Clock();
+  if (!c.fakeDate.empty()) return c.fakeDate;
+  std::tm tm = LocalNow();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d %s %04d", tm.tm_mday, kMonths[tm.tm_mon % 12],
+                tm.tm_year + 1900);
+  return buf;
+}
+
+std::string CurrentTime() {
+  ClockState& c = Clock();
+  if (!c.fakeTime.empty()) return c.fakeTime;
+  std::tm tm = LocalNow();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+void SetFakeDateTime(const std::string& date, const std::string& time) {
+  Clock().fakeDate = date;
+  Clock().fakeTime = time;
+}

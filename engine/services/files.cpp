@@ -1,0 +1,217 @@
+// Files and folders over POSIX, with line streams that read and write one byte
+// per character, and the temporary-file-and-rename write for files that matter.
+#include "engine/services/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct StreamRecord {
+  std::FILE* file = nullptr;  // null for memory streams
+  std::string memory;
+  size_t memoryPos = 0;
+  bool writing = false;
+};
+
+struct FileState {
+  std::map<int, std::unique_ptr<StreamRecord>> streams;
+  int nextStream = 1;
+  FileHooks hooks;
+};
+
+FileHooks DefaultHooks() {
+  FileHooks h;
+  h.write = [](int fd, const char* data, long size) -> long { return ::write(fd, data, size); };
+  h.fsync = [](int fd) { return ::fsync(fd); };
+  h.rename = [](const char* from, const char* to) { return std::rename(from, to); };
+  return h;
+}
+
+FileState& Files() {
+  static FileState state{{}, 1, DefaultHooks()};
+  return state;
+}
+
+StreamRecord* Find(Stream stream) {
+  auto it = Files().streams.find(stream);
+  return it == Files().streams.end() ? nullptr : it->second.get();
+}
+
+Stream Add(std::unique_ptr<StreamRecord> record) {
+  FileState& f = Files();
+  int id = f.nextStream++;
+  f.streams[id] = std::move(record);
+  return id;
+}
+
+// Reads one byte, or -1 at the end.
+int GetByte(StreamRecord& s) {
+  if (!s.file) return s.memoryPos < s.memory.size() ? static_cast<unsigned char>(s.memory[s.memoryPos++]) : -1;
+  int ch = std::fgetc(s.file);
+  return ch == EOF ? -1 : ch;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
+
+int FileType(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
+  if (S_ISDIR(st.st_mode)) return 2;
+  return 1;
+}
+
+int ChangeDir(const std::string& path) { return ::chdir(path.c_str()) == 0 ? 1 : 0; }
+
+std::string CurrentDir() {
+  char buf[4096];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+bool ReadAllBytes(const std::string& path, std::string& out) {
+  out.clear();
+  if (FileType(path) != 1) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return true;
+}
+
+Stream ReadFile(const std::string& path) {
+  if (FileType(path) != 1) return 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 0;
+  auto record = std::make_unique<StreamRecord>();
+  record->file = f;
+  return Add(std::move(record));
+}
+
+Stream WriteFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  auto record = std::make_unique<StreamRecord>();
+  record->file = f;
+  record->writing = true;
+  return Add(std::move(record));
+}
+
+Stream ReadMemory(const std::string& bytes) {
+  auto record = std::make_unique<StreamRecord>();
+  record->memory = bytes;
+  return Add(std::move(record));
+}
+
+std::string ReadLine(Stream stream) {
+  StreamRecord* s = Find(stream);
+  std::string line;
+  if (!s || s->writing) return line;
+  for (;;) {
+    int ch = GetByte(*s);
+    if (ch < 0 || ch == '\n' || ch == 0) break;
+    if (ch == '\r') continue;
+    line.push_back(static_cast<char>(ch));
+  }
+  return line;
+}
+
+void WriteBytes(Stream stream, const std::string& bytes) {
+  StreamRecord* s = Find(stream);
+  if (!s || !s->writing || !s->file) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), s->file);
+}
+
+void WriteLine(Stream stream, const std::string& text) { WriteBytes(stream, text + "\r\n"); }
+
+int Eof(Stream stream) {
+  StreamRecord* s = Find(stream);
+  if (!s) return 1;
+  if (!s->file) return s->memoryPos >= s->memory.size() ? 1 : 0;
+  if (s->writing) return 1;
+  int ch = std::fgetc(s->file);
+  if (ch == EOF) return 1;
+  std::ungetc(ch, s->file);
+  return 0;
+}
+
+void FlushStream(Stream stream) {
+  StreamRecord* s = Find(stream);
+  if (s && s->file) std::fflush(s->file);
+}
+
+void CloseStream(Stream stream) {
+  auto it = Files().streams.find(stream);
+  if (it == Files().streams.end()) return;
+  if (it->second->file) std::fclose(it->second->file);
+  Files().streams.erase(it);
+}
+
+bool AtomicWrite(const std::string& path, const std::string& data, std::string* why,
+                 const std::string& backupPath) {
+  FileHooks& hooks = Files().hooks;
+  std::string temp = path + ".tmp";
+  auto fail = [&](const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno ? errno : EIO);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  errno = 0;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create " + temp);
+  long done = 0, size = static_cast<long>(data.size());
+  while (done < size) {
+    errno = 0;
+    long n = hooks.write(fd, data.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0 && errno == 0) errno = ENOSPC;
+      int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return fail("cannot write " + temp);
+    }
+    done += n;
+  }
+  errno = 0;
+  if (hooks.fsync(fd) != 0) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return fail("cannot sync " + temp);
+  }
+  if (::close(fd) != 0) return fail("cannot close " + temp);
+  if (!backupPath.empty() && FileType(path) == 1) {
+    // A hard link keeps the old file under the backup name without a moment
+    // in which path is missing.
+    ::unlink(backupPath.c_str());
+    if (::link(path.c_str(), backupPath.c_str()) != 0) {
+      std::string old;
+      if (ReadAllBytes(path, old)) AtomicWrite(backupPath, old, nullptr, "");
+    }
+  }
+  errno = 0;
+  if (hooks.rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp);
+  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+FileHooks& GetFileHooks() { return Files().hooks; }
+void ResetFileHooks() { Files().hooks = DefaultHooks(); }

@@ -1,0 +1,60 @@
+// Chooses the backends once at start-up: SDL window, device audio and the real
+// clock, or the headless ones (no window, silent audio, virtual clock).
+#include "engine/services/platform.h"
+
+#include <cstdlib>
+
+#include "engine/services/audio.h"
+#include "engine/services/audio_internal.h"
+#include "engine/services/clock.h"
+#include "engine/services/graphics_internal.h"
+#include "engine/services/input.h"
+#include "engine/services/input_internal.h"
+
+namespace {
+struct PlatformState {
+  PlatformOptions options;
+  bool up = false;
+};
+PlatformState& Platform() {
+  static PlatformState state;
+  return state;
+}
+}  // namespace
+
+bool InitPlatform(const PlatformOptions& options) {
+  PlatformState& p = Platform();
+  p.options = options;
+  // A script plays the same in a window as headless: both run on the virtual
+  // clock, and in a window Delay still sleeps so the run can be watched.
+  bool scripted = !options.inputScript.empty();
+  UseVirtualClock(options.headless || scripted, scripted && !options.headless);
+  InitInputService(!options.headless);
+  InitGraphicsService(options.headless);
+  InitAudioService(options.headless);
+  if (scripted && !LoadInputScript(options.inputScript)) return false;
+  if (!options.recordFile.empty()) StartInputRecording(options.recordFile);
+  if (options.frames >= 0) SetFrameLimit(options.frames);
+  if (!options.audioOut.empty()) StartAudioCapture(options.audioOut);
+  p.up = true;
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(ShutdownPlatform);  // restore the desktop mode on any exit()
+  }
+  return true;
+}
+
+void ShutdownPlatform() {
+  PlatformState& p = Platform();
+  if (!p.up) return;
+  p.up = false;
+  StopAudioCapture();
+  StopInputRecording();
+  ShutdownAudioService();
+  ShutdownGraphicsService();
+  ShutdownInputService();
+}
+
+const PlatformOptions& GetPlatformOptions() { return Platform().options; }
+bool IsHeadless() { return Platform().options.headless; }
