@@ -1,0 +1,51 @@
+// Score records, the list of every finished game, and "scores.dat".
+#pragma once
+#include <array>
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "engine/services/files.h"
+
+// One finished game.
+struct Scores {
+  int64_t Score = 0;
+  int64_t Timestamp = 0;  // when the game ended (see timestamp.h)
+  int32_t Badges = 0;     // bit k-1 set: badge k earned
+  std::string Name;
+  std::array<int32_t, 31> Best = {};  // slots 1..30; slot 30 = 1 marks a completed game
+  int32_t Level = 0;                  // Level, GameMode and GameFlags form the table key
+  int32_t GameMode = 0;
+  int32_t GameFlags = 0;
+  int32_t Quit = 0;  // 1 when the player quit the game
+
+  // Low 32 bits of other's Timestamp minus ours: newer records compare smaller;
+  // 1 for no record.
+  int32_t Compare(const Scores* other) const;
+};
+
+struct ScoreState {
+  std::list<Scores> ScoreList;  // newest first
+  std::string PlayerName = "Player";
+};
+ScoreState& ScoreData();
+
+inline const std::string kScoreFile = "scores.dat";
+inline const std::string kScoreBackup = "scores.dat.bak";
+
+// Sorts a list newest first, keeping the order of records with equal timestamps.
+void SortScores(std::list<Scores>& list);
+// Reads "scores.dat" from the current folder into ScoreList (once, at start-up).
+void LoadScores();
+// Replaces ScoreList with the records of a score stream; returns the count read.
+int ReadScores(Stream stream);
+// Writes ScoreList (sorted first) to "scores.dat" safely, keeping the old file
+// as "scores.dat.bak"; a failure is logged and the old file stays. True on success.
+bool SaveScores();
+// The file's bytes for a list, in the list's order.
+std::string ScoresText(const std::list<Scores>& list);
+// A record for a game that has just ended: now, PlayerName, and the given values.
+Scores NewScoreRecord(int64_t score, int32_t gameMode, int32_t quit);
+// Appends a finished game's record, re-sorts, and saves at once so that a
+// crash later cannot lose it.
+void AddScoreRecord(const Scores& record);
