@@ -1,4 +1,105 @@
-// Until the closing screens exist, closing ends the program cleanly.
+// The one way out of the program: everything the player cares about is saved
+// first, so whatever happens on the feedback page afterwards loses nothing.
 #include "scores/closing.h"
 
-void CloseProgram() { throw ProgramExit{0}; }
+#include "engine/assets.h"
+#include "engine/draw_helpers.h"
+#include "engine/log.h"
+#include "engine/services/files.h"
+#include "engine/services/graphics.h"
+#include "engine/services/input.h"
+#include "engine/setup_file.h"
+#include "scores/controls.h"
+#include "scores/score_file.h"
+
+namespace {
+
+constexpr int kPageWidth = 640, kPageHeight = 480;
+
+bool AltF4Held() { return KeyDown(115) && (KeyDown(164) || KeyDown(165)); }
+
+void DrawFeedbackPage() {
+  Cls();
+  SetColourAlpha(0, 0, 80, 1);
+  DrawRect(0, 0, kPageWidth, kPageHeight);
+
+  // The page uses the shared assets at their unscaled sizes.
+  ChangeDir("../");
+  ChangeDir("Common/");
+  Assets().fontScaleA = Assets().fontScaleB = 1;
+  LoadFonts(1, 1);
+
+  SetBlendKind(1);
+  SetColourAlpha(255, 255, 255, 1);
+  AutoMidHandle(false);
+  Image logo = LoadImage("logo.png", kImageFiltered);
+  Image grellow = LoadImage("Grellow.png", kImageFiltered);
+  SetScaleXY(0.5f);
+  if (logo != 0) DrawImage(logo, 0, 0, 0);
+  if (grellow != 0) DrawImage(grellow, 384, 224, 0);
+  SetScaleXY(1);
+
+  SetColourAlpha(0, 0, 0, 0.8f);
+  SetImageFont(Assets().fonts[6]);
+  DrawTextAligned(2, 222, "Thanks for Playing", 0, 0);
+  SetImageFont(Assets().fonts[7]);
+  DrawTextAligned(52, 276, "Send Feedback!", 0, 0);
+  SetColourAlpha(255, 255, 255, 1);
+  SetImageFont(Assets().fonts[6]);
+  DrawTextAligned(0, 220, "Thanks for Playing", 0, 0);
+  SetImageFont(Assets().fonts[7]);
+  DrawTextAligned(50, 274, "Send Feedback!", 0, 0);
+
+  SetColourAlpha(180, 255, 255, 1);
+  SetImageFont(Assets().fonts[8]);
+  DrawTextAligned(320, 4, "This Game is Free", 0, 0);
+  SetImageFont(Assets().fonts[9]);
+  const struct {
+    int y;
+    const char* text;
+  } lines[] = {{44, "I do not ask for money."},
+               {64, "I create these games for fun."},
+               {84, "All I ask is that players send some feedback."},
+               {104, "A comment, an email, a vote."},
+               {134, "Do the right thing."},
+               {164, "Support Homebrew games by"},
+               {184, "saying thanks to their developers."}};
+  for (const auto& line : lines) DrawTextAligned(270, line.y, line.text, 0, 0);
+  Flip(-1);
+
+  if (logo != 0) FreeImage(logo);
+  if (grellow != 0) FreeImage(grellow);
+}
+
+}  // namespace
+
+void CloseProgram() {
+  ShowMouse();
+  SaveSetup();
+  SaveScores();
+  WriteLog("Closing Up");
+  WriteLog("");
+  WriteLog("Bye!");
+  WriteLog("");
+  WriteLog("Play again, soon!!");
+
+  CloseGraphics();
+  if (OpenGraphics(kPageWidth, kPageHeight, 0, 60)) {
+    SetVirtualResolution(kPageWidth, kPageHeight);
+    // The keys that closed the game (Alt+F4, or the title's Escape) must not
+    // also close the page; a close request ends the wait all the same.
+    bool closeRequested = false;
+    while ((AltF4Held() || KeyDown(27)) && !closeRequested) {
+      IdleWait();
+      closeRequested = AppTerminate() != 0;
+    }
+    DrawFeedbackPage();
+    while (!closeRequested && !MouseDown(1) && !MouseDown(2) && ScanInput() == 0 && !AltF4Held()) {
+      IdleWait();
+      closeRequested = AppTerminate() != 0;
+    }
+    CloseGraphics();
+  }
+  CloseLog();
+  throw ProgramExit{0};
+}

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/services/files.h"
+#include "scores/score_board.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -170,12 +171,21 @@ TEST_F(ScoreFile, AddingARecordSavesAtOnce) {
   EXPECT_GT(List().front().Timestamp, 0);
 }
 
+// The board draws whatever was loaded, for the table of the newest record.
+static void DrawBoardOfNewest() {
+  if (ScoreData().ScoreList.empty()) return;
+  const Scores& r = ScoreData().ScoreList.front();
+  DrawScoreBoard(320, r.GameMode, r.Level, r.GameFlags);
+}
+
 TEST_F(ScoreFile, DamagedFilesLoadWithoutHarm) {
+  UseHeadlessPlatform();
   std::mt19937 random(7);
   std::string noise(200000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   Put(noise);
   LoadScores();
+  DrawBoardOfNewest();
   EXPECT_TRUE(SaveScores());  // whatever was read can be written back
 
   std::string hundred = "1";
@@ -185,6 +195,7 @@ TEST_F(ScoreFile, DamagedFilesLoadWithoutHarm) {
   ASSERT_EQ(List().size(), 1u);
   EXPECT_EQ(List().front().Quit, 8);
   EXPECT_EQ(List().front().Best[30], 30);
+  DrawBoardOfNewest();
 
   std::string million;
   million.reserve(8000000);
@@ -192,4 +203,6 @@ TEST_F(ScoreFile, DamagedFilesLoadWithoutHarm) {
   Put(million);
   LoadScores();
   EXPECT_EQ(List().size(), 1000u);
+  DrawBoardOfNewest();
+  EXPECT_EQ(List().size(), 50u);  // the board keeps the 50 most recent of its table
 }

@@ -1,0 +1,97 @@
+#include "scores/score_board.h"
+
+#include <gtest/gtest.h>
+
+#include "scores/score_file.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+Scores Record(const std::string& name, int64_t score, int64_t timestamp, int gameMode = 1) {
+  Scores r;
+  r.Name = name;
+  r.Score = score;
+  r.Timestamp = timestamp;
+  r.GameMode = gameMode;
+  return r;
+}
+
+std::vector<std::string> Ranking(const Scores* const table[26]) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= 25 && table[k] != nullptr; ++k) names.push_back(table[k]->Name);
+  return names;
+}
+
+}  // namespace
+
+TEST(ScoreBoard, RanksBestFirstAndNewerFirstOnEqualScores) {
+  std::list<Scores> list = {Record("new ten", 10, 40), Record("other mode", 99, 35, 2),
+                            Record("five", 5, 30), Record("old ten", 10, 20),
+                            Record("twenty", 20, 10)};
+  const Scores* table[26];
+  EXPECT_EQ(RankScores(list, TableKey{0, 1, 0}, table), 20);
+  EXPECT_EQ(Ranking(table), (std::vector<std::string>{"twenty", "new ten", "old ten", "five"}));
+
+  std::list<Scores> zeros = {Record("a", 0, 2), Record("b", 0, 1)};
+  EXPECT_EQ(RankScores(zeros, TableKey{0, 1, 0}, table), 1);  // never divides by zero
+  EXPECT_EQ(Ranking(table), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ScoreBoard, DrawingPrunesOnlyOldUnrankedRecordsOfItsTable) {
+  UseHeadlessPlatform();
+  ScoreData() = ScoreState();
+  std::list<Scores>& list = ScoreData().ScoreList;
+  int64_t t = 1000;
+  // Newest first: 25 recent games of 0 points, then 25 older good ones with
+  // the weakest (100) oldest, with games of another mode between them.
+  for (int i = 0; i < 25; ++i) list.push_back(Record("filler", 0, t--));
+  for (int i = 0; i < 25; ++i) {
+    list.push_back(Record("good " + std::to_string(124 - i), 124 - i, t--));
+    list.push_back(Record("other mode", 1000, t--, 2));
+  }
+  DrawScoreBoard(320, 1, 0, 0);
+  EXPECT_EQ(list.size(), 75u);  // 50 recent ones are always kept
+  EXPECT_EQ(Board().ScoreTable[25]->Name, "good 100");
+
+  // A 26th better score pushes "good 100" out of the table, and it is now
+  // beyond the 50 most recent games: it goes.
+  list.push_front(Record("champion", 200, 2000));
+  DrawScoreBoard(320, 1, 0, 0);
+  EXPECT_EQ(Board().ScoreTable[1]->Name, "champion");
+  EXPECT_EQ(Board().ScoreTable[25]->Name, "good 101");
+  EXPECT_EQ(list.size(), 75u);
+  int others = 0;
+  for (const Scores& r : list) {
+    EXPECT_NE(r.Name, "good 100");
+    others += r.GameMode == 2;
+  }
+  EXPECT_EQ(others, 25);
+
+  // One more recent game: "good 101" is now beyond the 50 but ranked, so it stays.
+  list.push_front(Record("late filler", 0, 3000));
+  DrawScoreBoard(320, 1, 0, 0);
+  EXPECT_EQ(list.size(), 76u);
+  EXPECT_EQ(Board().ScoreTable[25]->Name, "good 101");
+  ScoreData() = ScoreState();
+}
+
+TEST(NameEntry, EditsOneStepAtATimeAndRefusesWhatTheFileCannotHold) {
+  struct Case {
+    std::string name;
+    int typed;
+    bool backspace;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"Al", 0, true, "A"},      {"A", 0, true, ""},        {"", 0, true, ""},
+      {"Al", 'x', false, "Alx"}, {"Al", 'x', true, "Al"},   {"Al", '|', false, "Al"},
+      {"Al", 31, false, "Al"},   {"Al", 127, false, "Al"},  {"Al", 13, false, "Al"},
+      {"Al", 256, false, "Al"},  {"Al", ' ', false, "Al "}, {"Al", 233, false, "Al\xe9"},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.name;
+    EditName(name, c.typed, c.backspace);
+    EXPECT_EQ(name, c.want) << "\"" << c.name << "\" typed " << c.typed << " backspace "
+                            << c.backspace;
+  }
+}
