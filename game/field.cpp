@@ -1,0 +1,170 @@
+// Reading the level image, and the per-frame pass over the field's cells.
+#include "game/field.h"
+
+#include <algorithm>
+
+#include "engine/draw_helpers.h"
+#include "game/effects.h"
+#include "game/game_images.h"
+#include "game/sfx.h"
+
+int IsSolidKind(int kind) { return kind == KindEmpty || kind == KindLava || kind == KindCoin ? 0 : 1; }
+
+int SolidCell(const PlayingField& field, int c, int r) {
+  if (!PlayingField::Inside(c, r)) return 1;
+  return IsSolidKind(field.Kind(c, r));
+}
+
+LevelInfo LoadLevel(PlayingField& field, EffectState& fx, const std::string& path) {
+  Pixmap pixmap = LoadPixmap(path);
+  if (pixmap == 0) return {};
+  LevelInfo info = LoadLevelPixmap(field, fx, pixmap);
+  FreePixmap(pixmap);
+  return info;
+}
+
+namespace {
+
+// A colour reduced to the top four bits of each channel, as 0xRGB.
+constexpr int Colour(int r, int g, int b) { return r << 8 | g << 4 | b; }
+
+void AddHazard(EffectState& fx, int type, int x, int y, int ang) {
+  die hazard;
+  hazard.t = type;
+  hazard.x = x;
+  hazard.y = y;
+  hazard.ang = ang;
+  fx.hazards.push_back(hazard);
+}
+
+}  // namespace
+
+LevelInfo LoadLevelPixmap(PlayingField& field, EffectState& fx, Pixmap pixmap) {
+  LevelInfo info;
+  if (pixmap == 0) return info;
+  // Only the part of the image inside the field is read; a smaller image
+  // leaves the kinds of the cells it does not cover as they were.
+  const int width = std::min(PixmapWidth(pixmap), kFieldColumns);
+  const int height = std::min(PixmapHeight(pixmap), kFieldRows);
+  for (int c = 0; c < kFieldColumns; c++) {
+    for (int r = 0; r < kFieldRows; r++) {
+      const int i = PlayingField::Index(c, r);
+      field.angle[i] = 45 * c + 45 * r;
+      field.spin[i] = 4;
+      if (c >= width || r >= height) continue;
+      const uint32_t argb = ReadPixel(pixmap, c, r);
+      const int colour = Colour(argb >> 20 & 15, argb >> 12 & 15, argb >> 4 & 15);
+      const int x = kCellSize * c, y = kCellSize * r;
+      int& kind = field.kind[i];
+      switch (colour) {
+        case Colour(15, 15, 15): kind = KindBlock; break;
+        case Colour(13, 13, 13): kind = KindBrick1; break;
+        case Colour(12, 12, 12): kind = KindBrick3; break;
+        case Colour(11, 11, 11): kind = KindBrick4; break;
+        case Colour(15, 0, 0): kind = KindFireBar; break;
+        case Colour(14, 0, 0):
+          kind = KindFireBar;
+          field.spin[i] = -4;
+          break;
+        case Colour(10, 0, 0): kind = KindLava; break;
+        // Neighbouring fireballs start 30 degrees apart; % keeps the sign.
+        case Colour(8, 0, 0):
+          kind = KindLava;
+          AddHazard(fx, kFireball, x, y, (30 * c - 30 * r) % 360);
+          break;
+        case Colour(7, 0, 0):
+          kind = KindLava;
+          AddHazard(fx, kFireball, x, y, (30 * r - 30 * c) % 360);
+          break;
+        case Colour(15, 15, 0):
+          kind = KindCoin;
+          info.coinsTotal++;
+          break;
+        case Colour(0, 15, 0):
+          kind = KindEmpty;
+          info.startX = x + 32.0f;
+          info.startY = y + 64.0f;
+          break;
+        case Colour(0, 0, 15):
+          kind = KindEmpty;
+          AddHazard(fx, kCrusher, x, y, 0);
+          break;
+        // Launchers spin by 2 from an even angle, so they pass 0 and fire
+        // once every 180 frames.
+        case Colour(0, 0, 12):
+          kind = KindLauncherLeft;
+          field.spin[i] = 2;
+          field.angle[i] &= ~1;
+          break;
+        case Colour(0, 0, 11):
+          kind = KindLauncherRight;
+          field.spin[i] = 2;
+          field.angle[i] &= ~1;
+          break;
+        default: break;  // no rule: the cell keeps its kind
+      }
+    }
+  }
+  return info;
+}
+
+void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
+               int screenHeight) {
+  const Image tiles = GameImg().imgTiles;
+  // Screen rows once per pass; the drawing and launcher-sound tests only need
+  // to know whether a row or column lies near the screen.
+  int rowY[kFieldRows];
+  bool rowDrawn[kFieldRows], rowHeard[kFieldRows];
+  for (int r = 0; r < kFieldRows; r++) {
+    rowY[r] = static_cast<int>(static_cast<float>(kCellSize * r) - camY);
+    rowDrawn[r] = -200 < rowY[r] && rowY[r] < screenHeight + 200;
+    rowHeard[r] = -400 < rowY[r] && rowY[r] < screenHeight + 400;
+  }
+  bool stateSet = false;
+  for (int c = 0; c < kFieldColumns; c++) {
+    const int sx = static_cast<int>(static_cast<float>(kCellSize * c) - camX);
+    const bool columnDrawn = -200 < sx && sx < screenWidth + 200;
+    const bool columnHeard = -400 < sx && sx < screenWidth + 400;
+    const int base = PlayingField::Index(c, 0);
+    for (int r = 0; r < kFieldRows; r++) {
+      const int i = base + r;
+      int kind = field.kind[i];
+      // Crumble: four frames of standing on a brick cost it one stage.
+      if (field.hits[i] > 3) {
+        field.hits[i] = 0;
+        if (kind >= KindBrick1 && kind <= KindBrick4) {
+          PlaySfx(3, 1, 1, 0);
+          AddBrickPieces(fx, sx, rowY[r], camX, camY);
+          kind++;
+          if (kind == KindCrumbled) kind = KindEmpty;
+          field.kind[i] = kind;
+        }
+      }
+      // Spin, keeping the angle in 0..359.
+      int a = field.angle[i] + field.spin[i];
+      if (static_cast<unsigned>(a) >= 360u) {
+        a %= 360;
+        if (a < 0) a += 360;
+      }
+      field.angle[i] = a;
+      if (a == 0 && (kind == KindLauncherLeft || kind == KindLauncherRight)) {
+        die dart;
+        dart.t = kind == KindLauncherLeft ? kDartLeft : kDartRight;
+        dart.x = kCellSize * c;
+        dart.y = kCellSize * r;
+        fx.hazards.push_back(dart);
+        if (columnHeard && rowHeard[r]) PlaySfx(5, 1, 1, 0);
+      }
+      if (columnDrawn && rowDrawn[r]) {
+        if (!stateSet) {
+          SetScale(1, 1);
+          SetBlend(MaskBlend);
+          SetAlpha(1);
+          SetRotation(0);
+          stateSet = true;
+        }
+        if (kind > 0) DrawSprite(tiles, sx, rowY[r], kind - 1, 1);
+      }
+    }
+  }
+}
