@@ -1,6 +1,25 @@
 // One play of the level, from loading it to handing the result to the score list.
 #pragma once
+#include <string>
+
+#include "game/player.h"
+
+struct PlayWorld;
 
 // Runs a play until it ends (all coins, no lives, or Quit), then name entry
 // and the new score record.
 void PlayGame();
+
+// The start of a play in a world: empties the hazards and pieces, reads the
+// level, places the camera and resets the per-play values. The random
+// generator is seeded by the caller.
+void StartPlay(PlayWorld& world, int livesOption, const std::string& levelPath = "levels/001.png");
+// The game's part of one frame, between BeginFrame and EndFrame: camera,
+// field, pieces, player, hazards, fire and lava, embers, hits and the display.
+// A play and its input fully decide it (the random generator included).
+void StepPlay(PlayWorld& world, const PlayerInput& input, int slowRun, int flamesOn,
+              int screenWidth, int screenHeight);
+// One whole frame of the game's own play: BeginFrame, F4, StepPlay with the
+// held controls, EndFrame, and the game-over text when the play has ended.
+// True once the play is over.
+bool PlayFrame(PlayWorld& world);
