@@ -1,0 +1,188 @@
+// The level image, the field pass's spin and launchers, and the camera.
+#include <gtest/gtest.h>
+
+#include "engine/graphics_mode.h"
+#include "game/camera.h"
+#include "game/field.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+struct ColourRule {
+  const char* name;
+  uint32_t argb;
+  int kind;   // -1: the cell keeps what it held
+  int spin;
+  int angle;  // of cell (5, 7), whose plain angle is 540
+  int hazardType, hazardAng;
+  int coins;
+};
+
+TEST(LevelTest, EachColourRuleAtColumn5Row7) {
+  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  const ColourRule rules[] = {
+      {"white", 0xFFFFFFFF, KindBlock, 4, 540, 0, 0, 0},
+      {"near white reduces to white", 0xFFFFFAF0, KindBlock, 4, 540, 0, 0, 0},
+      {"alpha is ignored", 0x00FFFFFF, KindBlock, 4, 540, 0, 0, 0},
+      {"grey 13", 0xFFD0D0D0, KindBrick1, 4, 540, 0, 0, 0},
+      {"grey 12", 0xFFC5CACF, KindBrick3, 4, 540, 0, 0, 0},
+      {"grey 11", 0xFFB0B0B0, KindBrick4, 4, 540, 0, 0, 0},
+      {"red 15", 0xFFF00000, KindFireBar, 4, 540, 0, 0, 0},
+      {"red 14 turns back", 0xFFE00000, KindFireBar, -4, 540, 0, 0, 0},
+      {"red 10", 0xFFA00000, KindLava, 4, 540, 0, 0, 0},
+      {"red 8 fireball", 0xFF800000, KindLava, 4, 540, kFireball, -60, 0},
+      {"red 7 fireball", 0xFF7F0F0F, KindLava, 4, 540, kFireball, 60, 0},
+      {"yellow coin", 0xFFF0F000, KindCoin, 4, 540, 0, 0, 1},
+      {"green start", 0xFF00F000, KindEmpty, 4, 540, 0, 0, 0},
+      {"blue crusher", 0xFF0000F0, KindEmpty, 4, 540, kCrusher, 0, 0},
+      {"blue 12 left launcher", 0xFF0000C0, KindLauncherLeft, 2, 540, 0, 0, 0},
+      {"blue 11 right launcher", 0xFF0000B0, KindLauncherRight, 2, 540, 0, 0, 0},
+      {"black", 0xFF000000, -1, 4, 540, 0, 0, 0},
+      {"unlisted colour", 0xFF123456, -1, 4, 540, 0, 0, 0},
+      {"red 9 has no rule", 0xFF900000, -1, 4, 540, 0, 0, 0},
+  };
+  for (const ColourRule& rule : rules) {
+    SCOPED_TRACE(rule.name);
+    auto world = NewWorld();
+    PlayingField& f = world->field;
+    f.Kind(5, 7) = 77;  // what the cell held before
+    Pixmap pixmap = CreatePixmap(8, 9);
+    WritePixel(pixmap, 5, 7, rule.argb);
+    const LevelInfo info = LoadLevelPixmap(f, world->fx, pixmap);
+    FreePixmap(pixmap);
+    EXPECT_EQ(f.Kind(5, 7), rule.kind < 0 ? 77 : rule.kind);
+    EXPECT_EQ(f.spin[PlayingField::Index(5, 7)], rule.spin);
+    EXPECT_EQ(f.angle[PlayingField::Index(5, 7)], rule.angle);
+    EXPECT_EQ(info.coinsTotal, rule.coins);
+    if (rule.hazardType == 0) {
+      EXPECT_TRUE(world->fx.hazards.empty());
+    } else {
+      ASSERT_EQ(world->fx.hazards.size(), 1u);
+      const die& h = world->fx.hazards[0];
+      EXPECT_EQ(h.t, rule.hazardType);
+      EXPECT_EQ(h.ang, rule.hazardAng);
+      EXPECT_EQ(h.x, 320);
+      EXPECT_EQ(h.y, 448);
+    }
+  }
+}
+
+TEST(LevelTest, StartFireballAnglesLaunchersAndWhatIsKept) {
+  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  auto world = NewWorld();
+  PlayingField& f = world->field;
+  f.Kind(40, 2) = KindBlock;  // outside the small image: must survive
+  f.Kind(2, 1) = KindBlock;   // inside and black: survives too
+  // 6 x 8 image: two start pixels, a red-8 fireball at column 0 row 3,
+  // launchers at (4, 7) and (5, 7).
+  Pixmap pixmap = CreatePixmap(6, 8);
+  WritePixel(pixmap, 1, 5, LevelColour('S'));
+  WritePixel(pixmap, 3, 2, LevelColour('S'));
+  WritePixel(pixmap, 3, 1, LevelColour('S'));
+  WritePixel(pixmap, 0, 3, LevelColour('1'));
+  WritePixel(pixmap, 4, 7, LevelColour('>'));
+  WritePixel(pixmap, 5, 7, LevelColour('<'));
+  const LevelInfo info = LoadLevelPixmap(f, world->fx, pixmap);
+  FreePixmap(pixmap);
+  // The last start in column-then-row order wins: column 3, row 2.
+  EXPECT_EQ(info.startX, 3 * 64 + 32);
+  EXPECT_EQ(info.startY, 2 * 64 + 64);
+  ASSERT_EQ(world->fx.hazards.size(), 1u);
+  EXPECT_EQ(world->fx.hazards[0].ang, -90);
+  EXPECT_EQ(f.angle[PlayingField::Index(4, 7)], 494);  // 495 rounded down to even
+  EXPECT_EQ(f.angle[PlayingField::Index(5, 7)], 540);
+  EXPECT_EQ(f.Kind(40, 2), KindBlock);
+  EXPECT_EQ(f.angle[PlayingField::Index(40, 2)], 45 * 42);  // angles are rewritten everywhere
+  EXPECT_EQ(f.Kind(2, 1), KindBlock);
+
+  // The launcher at (5, 7) reads 182 after its first spin and fires 89 frames
+  // later, then every 180 frames.
+  std::vector<int> shots;
+  for (int frame = 1; frame <= 500; frame++) {
+    const size_t before = world->fx.hazards.size();
+    FieldPass(f, world->fx, 0, 0, 1280, 960);
+    if (frame == 1) {
+      EXPECT_EQ(f.angle[PlayingField::Index(5, 7)], 182);
+    }
+    for (size_t i = before; i < world->fx.hazards.size(); i++) {
+      const die& d = world->fx.hazards[i];
+      if (d.x == 5 * 64) {
+        EXPECT_EQ(d.t, kDartLeft);
+        shots.push_back(frame);
+      }
+    }
+  }
+  EXPECT_EQ(shots, (std::vector<int>{90, 270, 450}));
+}
+
+TEST(LevelTest, MissingLevelKeepsTheFieldAndGivesNothing) {
+  UseHeadlessPlatform();
+  auto world = NewWorld();
+  world->field.Kind(3, 3) = KindBlock;
+  world->field.angle[PlayingField::Index(3, 3)] = 17;
+  const LevelInfo info = LoadLevel(world->field, world->fx, "/nonexistent/levels/001.png");
+  EXPECT_EQ(info.coinsTotal, 0);
+  EXPECT_EQ(info.startX, 0);
+  EXPECT_EQ(info.startY, 0);
+  EXPECT_EQ(world->field.Kind(3, 3), KindBlock);
+  EXPECT_EQ(world->field.angle[PlayingField::Index(3, 3)], 17);
+}
+
+TEST(FieldTest, SpinCrumbleAndSolidity) {
+  UseHeadlessPlatform();
+  auto world = NewWorld();
+  PlayingField& f = world->field;
+  const int bar = PlayingField::Index(1, 1), brick = PlayingField::Index(2, 2);
+  f.kind[bar] = KindFireBar, f.angle[bar] = 2, f.spin[bar] = -4;
+  f.kind[brick] = KindBrick1;
+  FieldPass(f, world->fx, 0, 0, 1280, 960);
+  EXPECT_EQ(f.angle[bar], 358);  // turning back wraps below 0
+  // Four frames of standing on a brick cost it a stage; sixteen clear it.
+  int stages = 0;
+  for (int frame = 1; frame <= 16 * 5; frame++) {
+    if (f.kind[brick] == KindEmpty) break;
+    const int before = f.kind[brick];
+    f.hits[brick]++;
+    FieldPass(f, world->fx, 0, 0, 1280, 960);
+    if (f.kind[brick] != before) {
+      EXPECT_EQ(frame % 4, 0) << "frame " << frame;
+      stages++;
+    }
+  }
+  EXPECT_EQ(stages, 4);
+  EXPECT_EQ(f.kind[brick], KindEmpty);
+  EXPECT_EQ(world->fx.debris.size(), 32u);  // eight pieces per stage
+
+  const int solid[] = {0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1};
+  for (int kind = 0; kind <= 11; kind++) EXPECT_EQ(IsSolidKind(kind), solid[kind]) << kind;
+  EXPECT_EQ(SolidCell(f, 0, -1), 1);  // outside counts as solid for the crusher
+  EXPECT_EQ(SolidCell(f, 0, kFieldRows), 1);
+}
+
+TEST(CameraTest, StartLeadEasingAndClamps) {
+  CameraState cam;
+  InitCamera(cam, 100, 200, 1280, 960);
+  EXPECT_FLOAT_EQ(cam.camX, 100 - 640);  // no clamping at the start
+  EXPECT_FLOAT_EQ(cam.camY, 200 - 0.65f * 960);
+  UpdateCamera(cam, 100, 200, 1, 1280, 960);
+  EXPECT_EQ(cam.camX, 0);
+  EXPECT_EQ(cam.camY, 0);
+  // Far right and bottom: the view stops at the world's edge.
+  for (int i = 0; i < 200; i++) UpdateCamera(cam, 32760, 4096, 1, 1280, 960);
+  EXPECT_EQ(cam.camX, 31488);
+  EXPECT_EQ(cam.camY, 3136);
+  // Eases a sixteenth of the way, then snaps within 8 pixels.
+  CameraState ease;
+  ease.camX = 5000, ease.camY = 1000;
+  UpdateCamera(ease, 5000 + 0.35f * 1280 + 160, 1000 + 0.65f * 960, 1, 1280, 960);
+  EXPECT_FLOAT_EQ(ease.camX, 5010);
+  EXPECT_FLOAT_EQ(ease.camY, 1000);
+  // Facing left slides the lead to 0.65 by 0.01 a frame.
+  for (int i = 0; i < 10; i++) UpdateCamera(ease, 6000, 1500, -1, 1280, 960);
+  EXPECT_NEAR(ease.leadFraction, 0.45f, 1e-4);
+  for (int i = 0; i < 100; i++) UpdateCamera(ease, 6000, 1500, -1, 1280, 960);
+  EXPECT_NEAR(ease.leadFraction, 0.65f, 0.011f);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// A play is a pure function of its seed and its input.
+#include <gtest/gtest.h>
+
+#include "engine/services/random.h"
+#include "game/play.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kBusyLevel = {
+    "................................................",
+    "..........C..............C......................",
+    "................................................",
+    "....o.....o....o....F...o....o.......f....o.....",
+    "..S.............................................",
+    "..........bbb.......................>.......<...",
+    "#####LL12LL######bb####LLLLL###########2211#####",
+    "################################################",
+};
+
+struct Outcome {
+  float px, py, vx, vy;
+  int score, lives, endCode, invulnerable;
+  size_t hazards, embers, debris;
+  uint64_t rnd;
+  bool operator==(const Outcome&) const = default;
+};
+
+// Runs right with jumps now and then, a pattern that meets every hazard.
+Outcome Play(int seed, int frames) {
+  auto world = StartedWorld(kBusyLevel);
+  SeedRnd(seed);
+  for (int frame = 0; frame < frames && world->play.endCode == 0; frame++) {
+    const bool left = frame % 300 > 240;
+    const bool jump = frame % 37 < 12;
+    Step(*world, Hold(!left, left, jump));
+  }
+  const PlayState& p = world->play;
+  return {p.px, p.py, p.vx, p.vy, p.score, p.lives, p.endCode, p.invulnerable,
+          world->fx.hazards.size(), world->fx.embers.size(), world->fx.debris.size(), RndState()};
+}
+
+TEST(ReplayTest, SameSeedAndInputGiveTheSamePlay) {
+  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  InstallFixtureImages();
+  const Outcome a = Play(4242, 1500);
+  const Outcome b = Play(4242, 1500);
+  EXPECT_TRUE(a == b);
+  EXPECT_GT(a.score, 0);
+  EXPECT_GT(a.embers + a.hazards, 0u);
+}
+
+}  // namespace
