@@ -1,5 +1,20 @@
-// Start-up and shut-down of the graphics service, for the platform layer only.
+// What the rest of the platform layer needs from the drawing service beyond
+// its public interface: start-up and shutdown, and the window for input.
 #pragma once
+#include <cstdint>
 
-void InitGraphicsService(bool headless);
+struct SDL_Window;
+
+// Picks the backend once at start-up. With headless false it starts SDL's
+// video system; when that fails (no display) it falls back to the headless
+// renderer and returns false.
+bool InitGraphicsService(bool headless);
+// Closes the window (restoring the desktop mode) and stops SDL's video system.
+// Images, pixmaps and fonts stay loaded. Safe to call twice.
 void ShutdownGraphicsService();
+// True when drawing is only counted, never rasterised.
+bool GraphicsHeadless();
+// The open SDL window, or null (headless or closed).
+SDL_Window* GraphicsWindow();
+// SDL's id of that window, 0 when none.
+uint32_t GraphicsWindowId();
