@@ -180,7 +180,7 @@ def limb(origin, a1, a2, l1, l2):
 POSES = {
     # legs: (thigh, shin) for back and front leg; arms: (upper, fore) back/front
     "stand": dict(legs=((-5, -3), (6, 3)), arms=((-8, 8), (10, 25)), lean=0),
-    "rise": dict(legs=((-20, -70), (60, -15)), arms=((-150, -170), (150, 170)), lean=2),
+    "rise": dict(legs=((-20, -70), (60, -15)), arms=((-150, -170), (88, 135)), lean=2),
     "fall": dict(legs=((-14, 4), (18, 30)), arms=((-120, -150), (125, 95)), lean=-1),
     "icon": dict(legs=((-5, -3), (6, 3)), arms=((-8, 8), (115, 150)), lean=0),
 }
@@ -201,8 +201,9 @@ def run_pose(i):
 
 
 def wall_pose(i):
-    return dict(legs=((-8, -2), (38 + 4 * i, -25 + 3 * i)),
-                arms=((-30 - 6 * i, -10), (120 + 5 * i, 150)), lean=-2, wall=True)
+    # facing the wall on the right (at x 96): a glove and a boot pressed to it
+    return dict(legs=((-6, 4), (62 + 3 * i, 20 - 4 * i)),
+                arms=((-35 - 6 * i, -15), (95 + 6 * i, 80 + 4 * i)), lean=3, wall=True)
 
 
 THIGH, SHIN, UPPER, FORE = 19, 19, 15, 14
