@@ -98,7 +98,7 @@ void DrawImage(Image image, float x, float y, int frame) {
   int col = frame % img->columns, row = frame / img->columns;
   float tw = float(img->texels.width), th = float(img->texels.height);
   float px = float(col * (img->width + 2) + 1), py = float(row * (img->height + 2) + 1);
-  PushRect(texture, x, y, -img->handleX, -img->handleY, img->width - img->handleX,
+  PushRect(texture, x - kTieBiasX, y - kTieBiasY, -img->handleX, -img->handleY, img->width - img->handleX,
            img->height - img->handleY, px / tw, py / th, (px + img->width) / tw,
            (py + img->height) / th);
 }

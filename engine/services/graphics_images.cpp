@@ -124,8 +124,8 @@ const BitMask* PlacedMask(Image image, int frame, float rot, float sx, float sy,
   if (!img || frame < 0 || frame >= img->frames) return nullptr;
   const BitMask& mask = img->masks[size_t(frame)];
   if (rot == 0 && sx == 1 && sy == 1) {
-    dx = PlacementOffset(img->handleX);
-    dy = PlacementOffset(img->handleY);
+    dx = PlacementOffset(img->handleX, kTieBiasX);
+    dy = PlacementOffset(img->handleY, kTieBiasY);
     return &mask;
   }
   dx = dy = 0;

@@ -18,7 +18,9 @@ BitMask MaskFromAlpha(const RgbaImage& image, int x0, int y0, int w, int h) {
   return mask;
 }
 
-int PlacementOffset(float handle) { return -int(std::floor(handle + 0.5f)); }
+int PlacementOffset(float handle, float bias) {
+  return -int(std::floor(double(handle) + 0.5 + double(bias)));
+}
 
 void SinCosDegrees(float degrees, float& s, float& c) {
   double turns = std::fmod(double(degrees), 360.0);
@@ -59,7 +61,7 @@ BitMask TransformMask(const BitMask& mask, float hx, float hy, float degrees, fl
   // screen -> local by the inverse matrix; walk each row at a constant step.
   double ax = jy / det, ay = -iy / det, bx = -jx / det, by = ix / det;
   for (int y = 0; y < out.height; ++y) {
-    double cy = top + y + 0.5, cx = left + 0.5;
+    double cy = top + y + 0.5 + kTieBiasY, cx = left + 0.5 + kTieBiasX;
     double u = ax * cx + ay * cy + hx, v = bx * cx + by * cy + hy;
     for (int x = 0; x < out.width; ++x, u += ax, v += bx) {
       double fu = std::floor(u), fv = std::floor(v);

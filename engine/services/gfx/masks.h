@@ -28,9 +28,19 @@ struct BitMask {
 // Bits where alpha > 0.5, from a w x h rectangle of an RGBA image at (x, y).
 BitMask MaskFromAlpha(const RgbaImage& image, int x, int y, int w, int h);
 
-// Where the frame's left/top edge lands for an integer placement point:
-// the pixel whose centre nearest sampling maps onto texel 0.
-int PlacementOffset(float handle);
+// Images are drawn this far left and up of their exact place (in virtual
+// pixels). It decides pixel centres that would fall exactly on a frame's edge
+// or between two texels (a handle of 7.5 at a whole position), which the
+// rasteriser would otherwise settle by its own rounding, so the masks below
+// can say exactly which pixels a draw covers. The two differ, and neither
+// their sum nor their difference is whole, so a turn by 45 degrees cannot
+// line a pixel centre up with a texel edge either. Both are above the
+// rasteriser's 1/256 sub-pixel grid and far too small to see.
+constexpr float kTieBiasX = 1.0f / 64, kTieBiasY = 1.0f / 128;
+
+// Where the frame's left (or top) edge lands for an integer placement point:
+// the first pixel whose biased centre samples texel 0.
+int PlacementOffset(float handle, float bias);
 
 // Sine and cosine of degrees, exact at multiples of 90 so that a quarter turn
 // of a mask or a sprite has no stray half-pixel error.
