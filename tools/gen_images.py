@@ -365,9 +365,10 @@ def make_player():
 
 # ---------------------------------------------------------------- tiles
 
-BLOCK_BASE = (0.29, 0.32, 0.42)
-BLOCK_HI = (0.52, 0.56, 0.68)
-BLOCK_LO = (0.13, 0.14, 0.21)
+# dark and calm, so that big masses of rock stay quiet behind the action
+BLOCK_BASE = (0.22, 0.24, 0.33)
+BLOCK_HI = (0.42, 0.46, 0.58)
+BLOCK_LO = (0.10, 0.11, 0.17)
 
 
 def block_body(ctx, base=BLOCK_BASE, hi=BLOCK_HI, lo=BLOCK_LO):
@@ -377,22 +378,22 @@ def block_body(ctx, base=BLOCK_BASE, hi=BLOCK_HI, lo=BLOCK_LO):
     # bevel
     ctx.move_to(0, 0)
     ctx.line_to(64, 0)
-    ctx.line_to(58, 6)
-    ctx.line_to(6, 6)
-    ctx.line_to(6, 58)
+    ctx.line_to(59, 5)
+    ctx.line_to(5, 5)
+    ctx.line_to(5, 59)
     ctx.line_to(0, 64)
     ctx.close_path()
     rgb(ctx, hi)
     ctx.fill()
-    ctx.rectangle(6, 6, 52, 52)
-    ctx.set_source(lin(6, 6, 58, 58, [(0, tuple(min(1, c * 1.15) for c in base)), (1, base)]))
+    ctx.rectangle(5, 5, 54, 54)
+    ctx.set_source(lin(5, 5, 59, 59, [(0, tuple(min(1, c * 1.2) for c in base)), (1, base)]))
     ctx.fill()
-    # inner plate edge
+    # a faint inner plate edge
     ctx.set_line_width(2)
-    rgb(ctx, lo, 0.55)
+    rgb(ctx, lo, 0.35)
     ctx.rectangle(13, 13, 38, 38)
     ctx.stroke()
-    rgb(ctx, hi, 0.35)
+    rgb(ctx, hi, 0.2)
     ctx.move_to(14, 50)
     ctx.line_to(14, 14)
     ctx.line_to(50, 14)
