@@ -1,0 +1,284 @@
+// The software mixer. Integer arithmetic throughout (32.32 fixed-point
+// positions, Q15 gains), so the same commands always render the same bytes.
+//
+// Pan is a balance: the near side keeps the full volume and the far side fades
+// linearly to silence at -1 / +1, so a centred sound plays at its recorded
+// level on both sides.
+//
+// Clicks: gain changes (volume, pan) glide over about 3 ms, and a voice that is
+// stopped, paused or re-cued while audible leaves a fade-out copy of itself
+// behind, so the channel itself can change at once (its Playing state, its
+// next sound) while the listener hears a short fade.
+#include "engine/services/audio/mixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+constexpr int32_t kUnity = 32768;       // Q15 gain of 1.0
+constexpr int32_t kRampStep = 256;      // per frame: silence to full in 128 frames (2.9 ms)
+constexpr int kMaxFades = 512;          // beyond this a stop simply cuts
+constexpr int kChunk = 512;             // frames rendered per pass
+
+struct Voice {
+  int channel = 0;  // 0 for a fade-out copy
+  uint32_t gen = 0;
+  std::shared_ptr<const SoundData> sound;
+  uint64_t pos = 0, step = 0;  // 32.32 frames of the sound
+  int32_t gainL = 0, gainR = 0, targetL = 0, targetR = 0;
+  bool paused = true;
+  bool started = false;  // has sounded since its cue
+};
+
+struct MixerState {
+  // Shared with the game thread; held only to move vectors around.
+  std::mutex queueLock;
+  std::vector<MixCommand> queue;
+  std::vector<MixEnd> ends;
+  std::atomic<bool> hasEnds{false};
+  // The renderer's own state, held while rendering.
+  std::mutex renderLock;
+  std::vector<MixCommand> work;
+  std::vector<Voice> voices;
+  std::vector<Voice> fades;
+  std::vector<MixEnd> newEnds;
+  std::vector<int32_t> acc;
+};
+
+MixerState& Mixer() {
+  static MixerState state;
+  return state;
+}
+
+int32_t ToGain(float g) { return int32_t(std::lround(std::clamp(g, 0.0f, 1.0f) * kUnity)); }
+
+void SetTargets(Voice& v, float volume, float pan, float rate) {
+  v.targetL = ToGain(volume * std::min(1.0f, 1.0f - pan));
+  v.targetR = ToGain(volume * std::min(1.0f, 1.0f + pan));
+  const double step = double(rate) * v.sound->rate / kMixRate;
+  v.step = uint64_t(std::llround(step * 4294967296.0));
+  if (v.step == 0) v.step = 1;
+}
+
+bool Audible(const Voice& v) { return v.started && !v.paused && (v.gainL > 0 || v.gainR > 0); }
+
+void LeaveFade(MixerState& m, const Voice& v) {
+  if (!Audible(v) || int(m.fades.size()) >= kMaxFades) return;
+  Voice fade = v;
+  fade.channel = 0;
+  fade.targetL = fade.targetR = 0;
+  m.fades.push_back(std::move(fade));
+}
+
+Voice* FindVoice(MixerState& m, int channel) {
+  for (auto& v : m.voices)
+    if (v.channel == channel) return &v;
+  return nullptr;
+}
+
+void Apply(MixerState& m, MixCommand& c) {
+  Voice* v = FindVoice(m, c.channel);
+  switch (c.kind) {
+    case MixCommand::Cue:
+      if (v) {
+        LeaveFade(m, *v);
+      } else {
+        m.voices.emplace_back();
+        v = &m.voices.back();
+      }
+      *v = Voice{};
+      v->channel = c.channel;
+      v->gen = c.gen;
+      v->sound = std::move(c.sound);
+      v->paused = true;
+      SetTargets(*v, c.volume, c.pan, c.rate);
+      break;
+    case MixCommand::Stop:
+      if (v) {
+        LeaveFade(m, *v);
+        *v = std::move(m.voices.back());
+        m.voices.pop_back();
+      }
+      break;
+    case MixCommand::Pause:
+      if (!v || v->paused == c.paused) break;
+      if (c.paused) {
+        LeaveFade(m, *v);
+        v->gainL = v->gainR = 0;  // glides back in on resume
+      } else if (!v->started) {
+        // The first start plays the sound's own attack untouched.
+        v->started = true;
+        v->gainL = v->targetL;
+        v->gainR = v->targetR;
+      }
+      v->paused = c.paused;
+      break;
+    case MixCommand::Params:
+      if (!v) break;
+      SetTargets(*v, c.volume, c.pan, c.rate);
+      if (!v->started) {
+        v->gainL = v->targetL;
+        v->gainR = v->targetR;
+      }
+      break;
+  }
+}
+
+void ApplyCommands(MixerState& m) {
+  {
+    std::lock_guard<std::mutex> lock(m.queueLock);
+    m.work.swap(m.queue);
+  }
+  for (auto& c : m.work) Apply(m, c);
+  m.work.clear();
+}
+
+void PublishEnds(MixerState& m) {
+  if (m.newEnds.empty()) return;
+  std::lock_guard<std::mutex> lock(m.queueLock);
+  m.ends.insert(m.ends.end(), m.newEnds.begin(), m.newEnds.end());
+  m.hasEnds = true;
+  m.newEnds.clear();
+}
+
+int32_t Glide(int32_t gain, int32_t target) {
+  if (gain < target) return std::min(gain + kRampStep, target);
+  if (gain > target) return std::max(gain - kRampStep, target);
+  return gain;
+}
+
+// Adds frames of the voice into acc; false once it has nothing more to play
+// (its sound ended, or a fade reached silence).
+bool RenderVoice(Voice& v, int32_t* acc, int frames) {
+  const SoundData& s = *v.sound;
+  const int16_t* d = s.samples.data();
+  const uint64_t end = uint64_t(s.frames) << 32;
+  const uint32_t last = uint32_t(s.frames - 1);
+  const bool stereo = s.channels == 2;
+  const bool fading = v.channel == 0;
+  for (int i = 0; i < frames; i++) {
+    if (v.pos >= end) return false;
+    v.gainL = Glide(v.gainL, v.targetL);
+    v.gainR = Glide(v.gainR, v.targetR);
+    const uint32_t at = uint32_t(v.pos >> 32);
+    const uint32_t next = at < last ? at + 1 : at;
+    const int32_t frac = int32_t((v.pos >> 17) & 0x7FFF);
+    int32_t l, r;
+    if (stereo) {
+      const int32_t l0 = d[2 * at], r0 = d[2 * at + 1];
+      l = l0 + (((d[2 * next] - l0) * frac) >> 15);
+      r = r0 + (((d[2 * next + 1] - r0) * frac) >> 15);
+    } else {
+      const int32_t s0 = d[at];
+      l = r = s0 + (((d[next] - s0) * frac) >> 15);
+    }
+    acc[2 * i] += (l * v.gainL) >> 15;
+    acc[2 * i + 1] += (r * v.gainR) >> 15;
+    v.pos += v.step;
+    if (fading && v.gainL == 0 && v.gainR == 0) return false;
+  }
+  return v.pos < end;
+}
+
+void RenderChunk(MixerState& m, short* out, int frames) {
+  int32_t* acc = m.acc.data();
+  std::fill(acc, acc + 2 * frames, 0);
+  for (size_t i = 0; i < m.voices.size();) {
+    Voice& v = m.voices[i];
+    if (v.paused || RenderVoice(v, acc, frames)) {
+      i++;
+      continue;
+    }
+    m.newEnds.push_back({v.channel, v.gen});
+    v = std::move(m.voices.back());
+    m.voices.pop_back();
+  }
+  for (size_t i = 0; i < m.fades.size();) {
+    if (RenderVoice(m.fades[i], acc, frames)) {
+      i++;
+      continue;
+    }
+    m.fades[i] = std::move(m.fades.back());
+    m.fades.pop_back();
+  }
+  for (int i = 0; i < 2 * frames; i++) out[i] = short(std::clamp(acc[i], -32768, 32767));
+}
+
+}  // namespace
+
+void PostMixCommand(MixCommand command) {
+  auto& m = Mixer();
+  std::lock_guard<std::mutex> lock(m.queueLock);
+  m.queue.push_back(std::move(command));
+}
+
+bool TakeMixEnds(std::vector<MixEnd>& out) {
+  auto& m = Mixer();
+  if (!m.hasEnds) return false;
+  std::lock_guard<std::mutex> lock(m.queueLock);
+  out.insert(out.end(), m.ends.begin(), m.ends.end());
+  m.ends.clear();
+  m.hasEnds = false;
+  return true;
+}
+
+void MixFrames(short* out, int frames) {
+  auto& m = Mixer();
+  std::lock_guard<std::mutex> lock(m.renderLock);
+  ApplyCommands(m);
+  m.acc.resize(2 * kChunk);
+  for (int done = 0; done < frames;) {
+    const int n = std::min(kChunk, frames - done);
+    RenderChunk(m, out + 2 * done, n);
+    done += n;
+  }
+  PublishEnds(m);
+}
+
+void AdvanceFrames(int64_t frames) {
+  auto& m = Mixer();
+  std::lock_guard<std::mutex> lock(m.renderLock);
+  ApplyCommands(m);
+  m.fades.clear();
+  for (size_t i = 0; i < m.voices.size();) {
+    Voice& v = m.voices[i];
+    if (!v.paused) {
+      v.gainL = v.targetL;
+      v.gainR = v.targetR;
+      const uint64_t end = uint64_t(v.sound->frames) << 32;
+      const uint64_t left = (end - v.pos + v.step - 1) / v.step;  // frames until it ends
+      if (uint64_t(frames) >= left) {
+        m.newEnds.push_back({v.channel, v.gen});
+        v = std::move(m.voices.back());
+        m.voices.pop_back();
+        continue;
+      }
+      v.pos += v.step * uint64_t(frames);
+    }
+    i++;
+  }
+  PublishEnds(m);
+}
+
+void ResetMixer() {
+  auto& m = Mixer();
+  std::lock_guard<std::mutex> lock(m.renderLock);
+  {
+    std::lock_guard<std::mutex> queue(m.queueLock);
+    m.queue.clear();
+    m.ends.clear();
+    m.hasEnds = false;
+  }
+  m.voices.clear();
+  m.fades.clear();
+  m.newEnds.clear();
+}
+
+int MixerVoices() {
+  auto& m = Mixer();
+  std::lock_guard<std::mutex> lock(m.renderLock);
+  return int(m.voices.size() + m.fades.size());
+}
