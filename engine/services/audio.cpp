@@ -9,7 +9,7 @@
 // stop another's sound.
 //
 // Without a device the mixer is driven by the clock: before every channel
-// operation, and once a frame from UpdateAudio, it is moved on to MilliSecs()
+// operation, and once a frame from UpdateAudio, it is moved on to the clock
 // (rendered into the capture file, or just advanced), so a sound is Playing for
 // exactly its length at its rate, in real or virtual time.
 #include "engine/services/audio.h"
@@ -100,7 +100,7 @@ void RestartClock(AudioState& a) {
 // Renders or advances the mixer up to the clock, when no device does it.
 void CatchUp(AudioState& a) {
   if (a.running != Output::Clock) return;
-  const int32_t now = MilliSecs();
+  const int32_t now = PeekMilliSecs();
   if (!a.clockStarted) {
     a.clockStarted = true;
     a.lastMs = now;
@@ -196,10 +196,17 @@ void AddDriver(AudioState& a, Driver d) {
 }  // namespace
 
 void InitAudioService(bool headless) {
+  // Closing everything also creates the outputs' state now, before the
+  // platform registers its exit handler, so that state outlives the handler.
   ShutdownAudioService();
+  CloseOpenALOutput();
+  CloseCapture();
   auto& a = Audio();
-  a = AudioState{};
   a.headless = headless;
+  a.openAL = -1;
+  a.capturing = false;
+  a.running = Output::Clock;
+  RestartClock(a);
   a.drivers.clear();
   if (!headless && SdlAudioAvailable()) a.drivers.push_back({kSdlName, Output::Sdl, ""});
   a.drivers.push_back({kSilentName, Output::Clock, ""});

@@ -3,7 +3,7 @@
 
 // Registers the drivers ("FreeAudio" when SDL can open an audio device on a
 // real run, then "Silent" always) and starts with the silent driver active.
-// Resets every sound and channel (tests call it for a clean state).
+// Sounds and channel handles stay valid; nothing is left sounding.
 void InitAudioService(bool headless);
 // Finishes any capture, closes the device and silences every channel.
 void ShutdownAudioService();

@@ -37,14 +37,18 @@ std::tm LocalNow() {
 
 }  // namespace
 
+int32_t PeekMilliSecs() {
+  ClockState& c = Clock();
+  if (c.virtualOn) return static_cast<int32_t>(static_cast<uint32_t>(c.virtualMs));
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - c.start)
+                .count();
+  return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
 int32_t MilliSecs() {
   ClockState& c = Clock();
-  if (!c.virtualOn) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - c.start)
-                  .count();
-    return static_cast<int32_t>(static_cast<uint32_t>(ms));
-  }
+  if (!c.virtualOn) return PeekMilliSecs();
   if (c.virtualMs == c.lastSeen) {
     // A busy-wait on the clock alone would never end on a clock that only
     // moves on Delay; let many reads in a row count as a millisecond passing.

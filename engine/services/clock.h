@@ -6,6 +6,9 @@
 
 // Milliseconds since start-up as a signed 32-bit value (wraps like the real thing).
 int32_t MilliSecs();
+// The same clock for services that read it all the time (the sound mixer):
+// unlike MilliSecs, a read never counts as a loop waiting on the clock.
+int32_t PeekMilliSecs();
 // Sleeps; on the virtual clock it advances time at once (and also sleeps when
 // the run is watched in a window).
 void Delay(int ms);
