@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/draw_helpers.h"
+#include "engine/frame.h"
+#include "engine/services/graphics.h"
+#include "engine/setup_file.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+struct FrameTest : ::testing::Test {
+  void SetUp() override {
+    UseHeadlessPlatform();
+    SetDefaultSettings();
+    FrameState& f = Frame();
+    f.messages.clear();
+    f.dropFrame = 0;
+    f.drawLimit[1] = 5;
+    f.drawLimit[2] = 2;
+    f.drawLimit[3] = 0;
+    image = CreateImage(16, 16, 1, 0);
+  }
+  void TearDown() override { FreeImage(image); }
+  Image image = 0;
+};
+
+}  // namespace
+
+TEST_F(FrameTest, SlowSystemDrawsAndPresentsEverySecondFrame) {
+  ::Setup().settings[kSetSlowSystem] = 1;
+  for (int frame = 0; frame < 6; ++frame) {
+    bool dropped = Frame().dropFrame == 1;
+    long flipsBefore = FlipCount();
+    BeginFrame(1);
+    for (int i = 0; i < 3; ++i) DrawSprite(image, 10, 10, 0, 1);
+    EXPECT_EQ(Frame().drawCount[1], dropped ? 0 : 3) << "frame " << frame;
+    EndFrame(0);
+    EXPECT_EQ(FlipCount() - flipsBefore, dropped ? 0 : 1) << "frame " << frame;
+  }
+  ::Setup().settings[kSetSlowSystem] = 0;
+}
+
+TEST_F(FrameTest, BudgetsCapEachCounterAndBeginFrameResetsThem) {
+  BeginFrame(1);
+  for (int i = 0; i < 9; ++i) DrawSprite(image, 0, 0, 0, 1);
+  for (int i = 0; i < 9; ++i) DrawGlowSprite(image, 0, 0, 0, 0, 1.1f, 0.5f);
+  for (int i = 0; i < 9; ++i) DrawSprite(image, 0, 0, 0, 3);
+  EXPECT_EQ(Frame().drawCount[1], 5);
+  EXPECT_EQ(Frame().drawCount[2], 2);
+  EXPECT_EQ(Frame().drawCount[3], 0);  // a zero budget draws no particle at all
+  BeginFrame(1);
+  EXPECT_EQ(Frame().drawCount[1], 0);
+  EXPECT_EQ(Frame().drawCount[2], 0);
+}
+
+TEST_F(FrameTest, DrawGlowSpriteRestoresTheDrawingState) {
+  SetScaleXY(2, 3);
+  SetAlpha(0.5f);
+  SetBlendKind(1);
+  BeginFrame(1);
+  DrawGlowSprite(image, 0, 0, 0, 0, 1.1f, 0.8f);
+  float sx, sy;
+  GetScale(sx, sy);
+  EXPECT_FLOAT_EQ(sx, 2);
+  EXPECT_FLOAT_EQ(sy, 3);
+  EXPECT_FLOAT_EQ(GetAlpha(), 0.5f);
+  EXPECT_EQ(GetBlend(), AlphaBlend);
+  ResetDrawState();
+}
+
+TEST_F(FrameTest, MessagesLiveExactly180Frames) {
+  AddMessage("first", 1);
+  for (int i = 0; i < 100; ++i) EndFrame(0);
+  AddMessage("second", 1);
+  ASSERT_EQ(Frame().messages.size(), 2u);
+  for (int i = 0; i < 79; ++i) EndFrame(0);
+  ASSERT_EQ(Frame().messages.size(), 2u);
+  EndFrame(0);  // the 180th frame of the first message
+  ASSERT_EQ(Frame().messages.size(), 1u);
+  EXPECT_EQ(Frame().messages.front().txt, "second");
+  EXPECT_EQ(Frame().messages.front().tick, 80);
+}
+
+TEST_F(FrameTest, PacingHoldsAboutSixtyFramesPerSecond) {
+  for (int i = 0; i < 30; ++i) {
+    BeginFrame(1);
+    EndFrame(0);
+  }
+  EXPECT_GE(Frame().frameMs, 15);
+  EXPECT_LE(Frame().frameMs, 17);
+  EXPECT_NEAR(Frame().fpsShown, 62, 4);
+}
