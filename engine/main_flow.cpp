@@ -15,6 +15,7 @@
 #include "engine/services/input.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
+#include "game/game_images.h"
 #include "game/play.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
@@ -223,6 +224,7 @@ void TitleFrame(TitleLoop& t) {
   SetImageFont(Assets().fonts[5]);
   SetColourAlpha(255, 255, 255, 1);
   DrawTextAligned(w / 2, h / 2 - (800 - 25 * t.slide) - 300, gameTitle, 1, 1);
+  DrawImage(GameImg().imgTitle, w / 2, h / 2 + (800 - 25 * t.slide) - 160, 0);
   EndFrame(1);
   t.heldEscape = t.heldEscape && KeyDown(kEscape);
   if (!t.heldEscape && KeyDown(kEscape)) CloseProgram();
