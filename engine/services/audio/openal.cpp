@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kBuffers = 4;
-constexpr int kBufferFrames = 1024;  // four of them: about 90 ms queued
+constexpr int kBufferFrames = 512;  // four of them: about 46 ms queued
 constexpr auto kPoll = std::chrono::milliseconds(5);
 
 struct OpenALState {
