@@ -28,6 +28,10 @@ void Reload(Image& slot, const char* file, int cell, int count) {
 
 void LoadGameImages() {
   EngineTest(60, 2);
+  LoadGameImageFiles();
+}
+
+void LoadGameImageFiles() {
   GameImages& g = GameImg();
   // Every game image is drawn and collision-tested about its centre.
   AutoMidHandle(true);

@@ -16,3 +16,5 @@ GameImages& GameImg();
 // Runs the engine test, then (re)loads the game images from the current
 // folder, centre-handled; a missing file leaves its handle 0.
 void LoadGameImages();
+// The loading alone, without the engine test (tools, tests and benchmarks).
+void LoadGameImageFiles();
