@@ -179,11 +179,18 @@ TEST(PlayerFieldTest, RunningIntoAWallOnTheGroundStopsWithoutSliding) {
       "########",
   });
   PlayState& p = world->play;
-  for (int i = 0; i < 30; i++) Step(*world, kRight);
-  EXPECT_EQ(p.px, 5 * 64 + 32);  // the middle of his column
-  EXPECT_EQ(p.moveState, 1);     // running, not sliding
-  EXPECT_EQ(p.groundTimer, 4);
-  EXPECT_EQ(p.py, 192);
+  // The wall puts him back on the middle of his column whenever his mask
+  // reaches it; on the ground that never starts a slide.
+  int pushedBack = 0;
+  for (int i = 0; i < 30; i++) {
+    Step(*world, kRight);
+    EXPECT_LT(p.px + 18, 6 * 64) << "frame " << i;
+    EXPECT_NE(p.moveState, 2) << "frame " << i;
+    EXPECT_EQ(p.groundTimer, 4) << "frame " << i;
+    EXPECT_EQ(p.py, 192) << "frame " << i;
+    pushedBack += p.px == 5 * 64 + 32;
+  }
+  EXPECT_GE(pushedBack, 5);
 }
 
 TEST(PlayerFieldTest, WallSlideAndWallJump) {
