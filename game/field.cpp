@@ -108,9 +108,40 @@ LevelInfo LoadLevelPixmap(PlayingField& field, EffectState& fx, Pixmap pixmap) {
   return info;
 }
 
+namespace {
+
+// Spins one column's angles and says whether any of its cells has something
+// to do this frame (a crumble check due, or a launcher at 0). Written without
+// branches so that the compiler vectorises it: every cell of the field spins
+// every frame.
+bool SpinColumn(int* __restrict angle, const int* __restrict spin, const int* __restrict hits,
+                const int* __restrict kind) {
+  int events = 0, wild = 0;
+  for (int r = 0; r < kFieldRows; r++) {
+    int a = angle[r] + spin[r];
+    a -= (a >= 360) * 360;
+    a += (a < 0) * 360;
+    wild |= (a < 0) | (a >= 360);
+    angle[r] = a;
+    events |= (hits[r] > 3) | ((a == 0) & ((kind[r] == KindLauncherLeft) | (kind[r] == KindLauncherRight)));
+  }
+  if (!wild) return events != 0;
+  // Angles far out of range (a fresh level's 45c + 45r): the full remainder,
+  // which gives the same result as taking it before the step above.
+  events = 0;
+  for (int r = 0; r < kFieldRows; r++) {
+    int a = angle[r] % 360;
+    if (a < 0) a += 360;
+    angle[r] = a;
+    events |= (hits[r] > 3) | (a == 0 && (kind[r] == KindLauncherLeft || kind[r] == KindLauncherRight));
+  }
+  return events != 0;
+}
+
+}  // namespace
+
 void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
                int screenHeight) {
-  const Image tiles = GameImg().imgTiles;
   // Screen rows once per pass; the drawing and launcher-sound tests only need
   // to know whether a row or column lies near the screen.
   int rowY[kFieldRows];
@@ -120,16 +151,20 @@ void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int
     rowDrawn[r] = -200 < rowY[r] && rowY[r] < screenHeight + 200;
     rowHeard[r] = -400 < rowY[r] && rowY[r] < screenHeight + 400;
   }
-  bool stateSet = false;
+  // Crumbling and launching happen in column-then-row order (they draw random
+  // numbers and play sounds); the tiles are drawn afterwards, which gives the
+  // same pictures since nothing drawn depends on the events of other cells.
   for (int c = 0; c < kFieldColumns; c++) {
-    const int sx = static_cast<int>(static_cast<float>(kCellSize * c) - camX);
-    const bool columnDrawn = -200 < sx && sx < screenWidth + 200;
-    const bool columnHeard = -400 < sx && sx < screenWidth + 400;
     const int base = PlayingField::Index(c, 0);
+    if (!SpinColumn(&field.angle[base], &field.spin[base], &field.hits[base], &field.kind[base])) {
+      continue;
+    }
+    const int sx = static_cast<int>(static_cast<float>(kCellSize * c) - camX);
+    const bool columnHeard = -400 < sx && sx < screenWidth + 400;
     for (int r = 0; r < kFieldRows; r++) {
       const int i = base + r;
       int kind = field.kind[i];
-      // Crumble: four frames of standing on a brick cost it one stage.
+      // Four frames of standing on a brick cost it one stage.
       if (field.hits[i] > 3) {
         field.hits[i] = 0;
         if (kind >= KindBrick1 && kind <= KindBrick4) {
@@ -140,14 +175,7 @@ void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int
           field.kind[i] = kind;
         }
       }
-      // Spin, keeping the angle in 0..359.
-      int a = field.angle[i] + field.spin[i];
-      if (static_cast<unsigned>(a) >= 360u) {
-        a %= 360;
-        if (a < 0) a += 360;
-      }
-      field.angle[i] = a;
-      if (a == 0 && (kind == KindLauncherLeft || kind == KindLauncherRight)) {
+      if (field.angle[i] == 0 && (kind == KindLauncherLeft || kind == KindLauncherRight)) {
         die dart;
         dart.t = kind == KindLauncherLeft ? kDartLeft : kDartRight;
         dart.x = kCellSize * c;
@@ -155,16 +183,24 @@ void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int
         fx.hazards.push_back(dart);
         if (columnHeard && rowHeard[r]) PlaySfx(5, 1, 1, 0);
       }
-      if (columnDrawn && rowDrawn[r]) {
-        if (!stateSet) {
-          SetScale(1, 1);
-          SetBlend(MaskBlend);
-          SetAlpha(1);
-          SetRotation(0);
-          stateSet = true;
-        }
-        if (kind > 0) DrawSprite(tiles, sx, rowY[r], kind - 1, 1);
+    }
+  }
+  const Image tiles = GameImg().imgTiles;
+  bool stateSet = false;
+  for (int c = 0; c < kFieldColumns; c++) {
+    const int sx = static_cast<int>(static_cast<float>(kCellSize * c) - camX);
+    if (!(-200 < sx && sx < screenWidth + 200)) continue;
+    for (int r = 0; r < kFieldRows; r++) {
+      if (!rowDrawn[r]) continue;
+      if (!stateSet) {
+        SetScale(1, 1);
+        SetBlend(MaskBlend);
+        SetAlpha(1);
+        SetRotation(0);
+        stateSet = true;
       }
+      const int kind = field.Kind(c, r);
+      if (kind > 0) DrawSprite(tiles, sx, rowY[r], kind - 1, 1);
     }
   }
 }

@@ -17,6 +17,11 @@
 
 namespace {
 
+void KeepPlaying(PlayWorld& w) {
+  w.play.endCode = 0;
+  w.play.lives = 5;  // the play must not end while measured
+}
+
 // How much a cell keeps the game busy when it is on screen.
 int Weight(const PlayWorld& w, int c, int r) {
   switch (w.field.Kind(c, r)) {
@@ -60,15 +65,12 @@ bool SetUpBusiestStretch(PlayWorld*& out) {
   PlayState& p = world.play;
   p.px = kCellSize * (bestC + cols * 0.35f);
   p.py = kCellSize * (bestR + rows * 0.65f);
-  p.lives = 1 << 30;  // the play must not end while measured
-  for (int i = 0; i < 120; i++) PlayFrame(world);
+  for (int i = 0; i < 120; i++) {
+    KeepPlaying(world);
+    PlayFrame(world);
+  }
   ok = true;
   return ok;
-}
-
-void KeepPlaying(PlayWorld& w) {
-  w.play.endCode = 0;
-  w.play.lives = 1 << 30;
 }
 
 void BM_PlayFrame(benchmark::State& state) {
