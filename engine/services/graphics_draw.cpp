@@ -5,6 +5,7 @@
 
 #include "engine/services/gfx/state.h"
 #include "engine/services/graphics.h"
+#include "engine/services/graphics_internal.h"
 
 namespace gfx {
 namespace {
@@ -13,15 +14,15 @@ namespace {
 // enough that the vertex buffer stays in cache-friendly sizes.
 constexpr size_t kMaxBatchVertices = 4 * 4096;
 
-void Enqueue(Primitive primitive, unsigned texture, const Vertex* vertices, int count) {
+void Enqueue(Primitive primitive, unsigned texture, int blend, const Vertex* vertices, int count) {
   GraphicsServiceState& g = GfxService();
   Batch& b = g.batch;
   if (!b.vertices.empty() &&
-      (b.primitive != primitive || b.texture != texture || b.blend != g.blend))
+      (b.primitive != primitive || b.texture != texture || b.blend != blend))
     FlushBatch();
   b.primitive = primitive;
   b.texture = texture;
-  b.blend = g.blend;
+  b.blend = blend;
   b.vertices.insert(b.vertices.end(), vertices, vertices + count);
   if (b.vertices.size() >= kMaxBatchVertices) FlushBatch();
 }
@@ -42,26 +43,40 @@ void FlushBatch() {
   b.vertices.clear();
 }
 
-void PushQuad(unsigned texture, const Vertex* corners) {
+// The blend mode the rasteriser is given: a cheaper one where it gives the
+// very same pixels (a software rasteriser pays most for reading back and
+// blending the destination).
+int RasterBlend(int blend, bool binaryAlpha, uint8_t alpha) {
+  if (!GfxService().shortcuts) return blend;
+  // Every fragment's alpha is 0: blending would give the destination back.
+  if (alpha == 0 && (blend == AlphaBlend || blend == LightBlend)) return MaskBlend;
+  // Every fragment's alpha is 0 or 1: blending either keeps the destination or
+  // replaces it, which the alpha test does without reading it back.
+  if (alpha == 255 && binaryAlpha && blend == AlphaBlend) return MaskBlend;
+  return blend;
+}
+
+void PushQuad(unsigned texture, bool binaryAlpha, const Vertex* corners) {
   GraphicsServiceState& g = GfxService();
   ++g.stats.quads;
+  int blend = RasterBlend(g.blend, binaryAlpha, corners[0].a);
   if (g.batching) {
-    Enqueue(Primitive::Quads, texture, corners, 4);
+    Enqueue(Primitive::Quads, texture, blend, corners, 4);
     return;
   }
   FlushBatch();
-  if (g.open && g.renderer) g.renderer->DrawPlain(texture, g.blend, corners, 1);
+  if (g.open && g.renderer) g.renderer->DrawPlain(texture, blend, corners, 1);
   ++g.stats.batches;
 }
 
 void PushLine(const Vertex* ends) {
   GraphicsServiceState& g = GfxService();
   ++g.stats.lines;
-  Enqueue(Primitive::Lines, 0, ends, 2);
+  Enqueue(Primitive::Lines, 0, g.blend, ends, 2);
 }
 
-void PushRect(unsigned texture, float ox, float oy, float x0, float y0, float x1, float y1,
-              float u0, float v0, float u1, float v1) {
+void PushRect(unsigned texture, bool binaryAlpha, float ox, float oy, float x0, float y0, float x1,
+              float y1, float u0, float v0, float u1, float v1) {
   const GraphicsServiceState& g = GfxService();
   uint8_t r = uint8_t(g.red), gr = uint8_t(g.green), b = uint8_t(g.blue), a = AlphaByte(g.alpha);
   const float lx[4] = {x0, x1, x1, x0}, ly[4] = {y0, y0, y1, y1};
@@ -70,14 +85,14 @@ void PushRect(unsigned texture, float ox, float oy, float x0, float y0, float x1
   for (int i = 0; i < 4; ++i)
     quad[i] = Vertex{ox + g.ix * lx[i] + g.iy * ly[i], oy + g.jx * lx[i] + g.jy * ly[i], tu[i], tv[i],
                      r, gr, b, a};
-  PushQuad(texture, quad);
+  PushQuad(texture, binaryAlpha, quad);
 }
 
 }  // namespace gfx
 
 using namespace gfx;
 
-void DrawRect(float x, float y, float w, float h) { PushRect(0, x, y, 0, 0, w, h, 0, 0, 0, 0); }
+void DrawRect(float x, float y, float w, float h) { PushRect(0, true, x, y, 0, 0, w, h, 0, 0, 0, 0); }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
   const GraphicsServiceState& g = GfxService();
@@ -95,10 +110,28 @@ void DrawImage(Image image, float x, float y, int frame) {
   ImageData* img = FindImage(image);
   if (!img || frame < 0 || frame >= img->frames) return;
   unsigned texture = ImageTexture(*img);
+  int blend = GfxService().blend;
+  // Where transparent texels change nothing, only the part of the frame that
+  // has any opaque texel is drawn (a texel more when filtered, for the
+  // neighbours that filtering mixes in).
+  int x0 = 0, y0 = 0, x1 = img->width, y1 = img->height;
+  if (GfxService().shortcuts && (blend == AlphaBlend || blend == LightBlend || blend == MaskBlend)) {
+    const FrameBox& box = img->boxes[size_t(frame)];
+    if (box.x1 > box.x0) {
+      int grow = (img->flags & kImageFiltered) ? 1 : 0;
+      x0 = std::max(box.x0 - grow, 0), y0 = std::max(box.y0 - grow, 0);
+      x1 = std::min(box.x1 + grow, img->width), y1 = std::min(box.y1 + grow, img->height);
+    }
+  }
   int col = frame % img->columns, row = frame / img->columns;
   float tw = float(img->texels.width), th = float(img->texels.height);
   float px = float(col * (img->width + 2) + 1), py = float(row * (img->height + 2) + 1);
-  PushRect(texture, x - kTieBiasX, y - kTieBiasY, -img->handleX, -img->handleY, img->width - img->handleX,
-           img->height - img->handleY, px / tw, py / th, (px + img->width) / tw,
-           (py + img->height) / th);
+  PushRect(texture, img->binaryAlpha && !(img->flags & kImageFiltered), x - kTieBiasX,
+           y - kTieBiasY, x0 - img->handleX, y0 - img->handleY, x1 - img->handleX,
+           y1 - img->handleY, (px + x0) / tw, (py + y0) / th, (px + x1) / tw, (py + y1) / th);
+}
+
+void SetDrawShortcuts(bool on) {
+  FlushBatch();
+  GfxService().shortcuts = on;
 }

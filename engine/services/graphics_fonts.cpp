@@ -73,7 +73,7 @@ void DrawText(const std::string& text, float x, float y) {
     const Glyph& glyph = font.glyphs[ch];
     if (glyph.w > 0) {
       float x0 = float(pen) / 64.f + float(glyph.left), y0 = float(font.ascent - glyph.top);
-      PushRect(texture, x, y, x0, y0, x0 + float(glyph.w), y0 + float(glyph.h), glyph.x / tw,
+      PushRect(texture, !font.filtered, x, y, x0, y0, x0 + float(glyph.w), y0 + float(glyph.h), glyph.x / tw,
                glyph.y / th, (glyph.x + glyph.w) / tw, (glyph.y + glyph.h) / th);
     }
     pen += glyph.advance;

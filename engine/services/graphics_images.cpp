@@ -40,6 +40,16 @@ void WriteFrame(ImageData& img, int frame, const RgbaImage& src, int sx, int sy)
     }
   }
   img.masks[size_t(frame)] = MaskFromAlpha(src, sx, sy, w, h);
+  FrameBox box{w, h, 0, 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t alpha = src.At(sx + x, sy + y)[3];
+      if (alpha != 0 && alpha != 255) img.binaryAlpha = false;
+      if (alpha == 0) continue;
+      box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+      box.x1 = std::max(box.x1, x + 1), box.y1 = std::max(box.y1, y + 1);
+    }
+  img.boxes[size_t(frame)] = box;
 }
 
 // An image with room for `frames` frames of w x h; null when too large.
@@ -60,6 +70,7 @@ std::unique_ptr<ImageData> NewImage(int w, int h, int frames, int flags) {
   img->columns = columns;
   img->texels = RgbaImage(columns * (w + 2), rows * (h + 2));
   img->masks.assign(size_t(frames), BitMask(w, h));
+  img->boxes.assign(size_t(frames), FrameBox());
   if (GfxService().autoMidHandle) {
     img->handleX = w * 0.5f;
     img->handleY = h * 0.5f;

@@ -18,3 +18,7 @@ bool GraphicsHeadless();
 SDL_Window* GraphicsWindow();
 // SDL's id of that window, 0 when none.
 uint32_t GraphicsWindowId();
+// On (the default), draws skip the clear margins of sprites and use a cheaper
+// blend where it gives the same pixels; off draws everything literally, so
+// tests can compare the two.
+void SetDrawShortcuts(bool on);

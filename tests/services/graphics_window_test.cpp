@@ -3,7 +3,9 @@
 // turning, grabbing, text, and that masks agree with what is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "engine/services/graphics.h"
 #include "engine/services/graphics_internal.h"
@@ -79,6 +81,89 @@ TEST_F(GraphicsWindowTest, BlendModesFollowTheirFormulas) {
     ExpectColour(PixelAt(40, 35), c.expected[0], c.expected[1], c.expected[2], c.tolerance, c.what);
     ExpectColour(PixelAt(10, 10), c.bg[0], c.bg[1], c.bg[2], 0, std::string(c.what) + " outside");
   }
+}
+
+// The same formulas for a sprite with a clear border round an opaque middle:
+// the border leaves the background exactly as it was.
+TEST_F(GraphicsWindowTest, ClearTexelsLeaveTheBackground) {
+  std::string png = MakePNG(4, 4, [](int x, int y) {
+    return x >= 1 && x <= 2 && y >= 1 && y <= 2 ? 0xFFC86400u : 0x00000000u;
+  });
+  struct Case {
+    const char* what;
+    int blend;
+    float alpha;
+    int flags;
+    int middle[3], tolerance;
+  } cases[] = {
+      {"alpha 1", AlphaBlend, 1, 0, {200, 100, 0}, 0},
+      {"alpha 1, filtered", AlphaBlend, 1, kImageFiltered, {200, 100, 0}, 1},
+      {"alpha 0.5", AlphaBlend, 0.5f, 0, {150, 75, 100}, 2},
+      {"alpha 0", AlphaBlend, 0, 0, {100, 50, 200}, 0},
+      {"light", LightBlend, 1, 0, {255, 150, 200}, 1},
+      {"light at alpha 0", LightBlend, 0, kImageFiltered, {100, 50, 200}, 0},
+      {"mask", MaskBlend, 1, 0, {200, 100, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    Image img = LoadAnimImageFromMemory(png, 4, 4, 0, 1, c.flags);
+    Fill(100, 50, 200);
+    SetColor(255, 255, 255);
+    SetBlend(c.blend);
+    SetAlpha(c.alpha);
+    SetScale(8, 8);
+    DrawImage(img, 40, 40, 0);
+    SetScale(1, 1);
+    ExpectColour(PixelAt(55, 55), c.middle[0], c.middle[1], c.middle[2], c.tolerance, c.what);
+    ExpectColour(PixelAt(43, 43), 100, 50, 200, 0, std::string(c.what) + ", border");
+    ExpectColour(PixelAt(70, 50), 100, 50, 200, 0, std::string(c.what) + ", border right");
+    FreeImage(img);
+  }
+}
+
+// Skipping clear margins and swapping in cheaper blends changes no pixel
+// beyond rounding.
+TEST_F(GraphicsWindowTest, DrawShortcutsChangeNoPixel) {
+  std::string png = MakePNG(12, 6, [](int x, int y) {
+    uint32_t colour = 0xFF000000u | uint32_t(x * 20) << 16 | uint32_t(y * 40) << 8 | 0x80;
+    if (x == 3 && y == 2) return 0xFF000000u;            // black: clear when masked
+    if (x >= 9) return (uint32_t(x * 25) << 24) | 0x60A0E0u;  // soft alpha
+    return (x + y) % 4 && x > 1 && y > 0 ? colour : 0u;
+  });
+  Image crisp = LoadAnimImageFromMemory(png, 6, 6, 0, 2, kImageMasked);
+  Image smooth = LoadAnimImageFromMemory(png, 6, 6, 0, 2, kImageMasked | kImageFiltered);
+  SetVirtualResolution(kW * 1.6f, kH * 1.6f);
+  auto scene = [&](bool shortcuts) {
+    SetDrawShortcuts(shortcuts);
+    ResetGraphicsState();
+    Cls();
+    Fill(90, 60, 30);
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const float alphas[4] = {0, 1, 0.5f, 0.25f};
+    for (int i = 0; i < 300; ++i) {
+      SetBlend(pick(MaskBlend, ShadeBlend));
+      SetAlpha(alphas[pick(0, 3)]);
+      SetColor(pick(0, 255), pick(0, 255), pick(0, 255));
+      SetRotation(float(pick(0, 359)));
+      SetScale(pick(1, 40) / 8.f, pick(1, 40) / 8.f);
+      DrawImage(pick(0, 1) ? crisp : smooth, float(pick(0, 260)), float(pick(0, 200)), pick(0, 1));
+      if (i % 50 == 0) DrawText("Zanku", float(pick(0, 200)), float(pick(0, 180)));
+    }
+    return GrabPixmap(0, 0, kW, kH);
+  };
+  Pixmap literal = scene(false), fast = scene(true);
+  SetDrawShortcuts(true);
+  // A trimmed quad interpolates from other corners: filtering may round a
+  // channel the other way now and then, never by more than one step.
+  int differ = 0, worst = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      uint32_t a = ReadPixel(literal, x, y), b = ReadPixel(fast, x, y);
+      differ += a != b;
+      for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int(a >> shift & 255) - int(b >> shift & 255)));
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_LE(differ, kW * kH / 1000);
 }
 
 TEST_F(GraphicsWindowTest, ImagesDrawFramesTintedTurnedAndAfterReopening) {

@@ -15,6 +15,11 @@
 
 namespace gfx {
 
+// The smallest rectangle of a frame holding every texel with alpha above 0.
+struct FrameBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct ImageData {
   int width = 0, height = 0, frames = 0;  // frame size and count
   float handleX = 0, handleY = 0;
@@ -24,6 +29,8 @@ struct ImageData {
   // pixels, so filtered sampling never picks up a neighbouring frame.
   RgbaImage texels;
   std::vector<BitMask> masks;  // one per frame, placed by the handle
+  std::vector<FrameBox> boxes;
+  bool binaryAlpha = true;     // every texel fully opaque or fully clear
   unsigned texture = 0;
   long generation = -1;  // renderer generation the texture belongs to
   long version = 0;      // bumped when pixels change (GrabImage)
@@ -75,6 +82,7 @@ struct GraphicsServiceState {
   bool autoMidHandle = false;
 
   bool batching = true;
+  bool shortcuts = true;  // SetDrawShortcuts
   Batch batch;
   RenderStats stats;
 
@@ -96,13 +104,14 @@ FontData* FindFont(Font font);  // 0 and unknown fonts give the built-in one
 // Sends the waiting batch to the renderer.
 void FlushBatch();
 // Queues one quad (4 corners) or line (2 ends) under the current blend mode.
-void PushQuad(unsigned texture, const Vertex* corners);
+void PushQuad(unsigned texture, bool binaryAlpha, const Vertex* corners);
 void PushLine(const Vertex* ends);
 // Queues a rectangle given in local coordinates, turned and scaled by the
 // current rotation and scale about the origin (ox, oy), tinted by the current
 // colour and alpha; (u0, v0)-(u1, v1) is its part of the texture.
-void PushRect(unsigned texture, float ox, float oy, float x0, float y0, float x1, float y1,
-              float u0, float v0, float u1, float v1);
+// binaryAlpha: every texel of the texture has alpha 0 or 255 (and it is not filtered).
+void PushRect(unsigned texture, bool binaryAlpha, float ox, float oy, float x0, float y0, float x1,
+              float y1, float u0, float v0, float u1, float v1);
 // Makes sure the image's / font's texture exists in the current drawing context.
 unsigned ImageTexture(ImageData& image);
 unsigned FontTexture(FontData& font);
