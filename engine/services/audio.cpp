@@ -138,6 +138,8 @@ void Sync() {
   a.ends.clear();
 }
 
+// Sent only on a change: the engine re-applies the volume to every channel
+// every frame.
 void PostParams(Channel channel, const ChannelRecord& r) {
   MixCommand c;
   c.kind = MixCommand::Params;
@@ -367,7 +369,9 @@ void SetChannelVolume(Channel channel, float volume) {
   ChannelRecord* r = Record(channel);
   if (!r) return;
   Sync();
-  r->volume = Sane(volume, 0, 1, 0);
+  const float volumeNow = Sane(volume, 0, 1, 0);
+  if (volumeNow == r->volume) return;
+  r->volume = volumeNow;
   if (r->state == ChannelState::Active) PostParams(channel, *r);
 }
 
@@ -375,7 +379,9 @@ void SetChannelPan(Channel channel, float pan) {
   ChannelRecord* r = Record(channel);
   if (!r) return;
   Sync();
-  r->pan = Sane(pan, -1, 1, 0);
+  const float panNow = Sane(pan, -1, 1, 0);
+  if (panNow == r->pan) return;
+  r->pan = panNow;
   if (r->state == ChannelState::Active) PostParams(channel, *r);
 }
 
@@ -384,7 +390,9 @@ void SetChannelRate(Channel channel, float rate) {
   if (!r) return;
   Sync();
   // A rate of 0 or less would hold a note for ever; the slowest we play is 1/4.
-  r->rate = Sane(rate, 0.25f, 4, 1);
+  const float rateNow = Sane(rate, 0.25f, 4, 1);
+  if (rateNow == r->rate) return;
+  r->rate = rateNow;
   if (r->state == ChannelState::Active) PostParams(channel, *r);
 }
 

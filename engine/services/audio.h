@@ -28,18 +28,24 @@ void FreeSound(Sound sound);
 int SoundLength(Sound sound);
 int SoundRate(Sound sound);
 
-// A new idle channel (0 when none can be had).
+// A new idle channel (0 when none can be had). Handles are never reused, so a
+// handle kept after its sound ended never reaches someone else's sound.
 Channel AllocChannel();
-// Prepares the sound on the channel, paused; channel 0 allocates one. Returns the channel.
+// Prepares the sound on the channel, paused; channel 0 allocates one. Returns
+// the channel (0 for a missing sound with channel 0). The channel keeps its
+// volume, pan and rate.
 Channel CueSound(Sound sound, Channel channel = 0);
 void StopChannel(Channel channel);
-// 0 resumes.
+// 0 resumes; the position is kept while paused.
 void SetChannelPaused(Channel channel, int paused);
+// 0..1; changes glide over a few milliseconds so they never click.
 void SetChannelVolume(Channel channel, float volume);
+// -1 left .. 1 right, as a balance: the near side keeps the full volume.
 void SetChannelPan(Channel channel, float pan);
-// Playback speed, 1 = recorded pitch.
+// Playback speed, 1 = recorded pitch; held to 0.25..4.
 void SetChannelRate(Channel channel, float rate);
-// 0 once the sound has ended or been stopped.
+// 1 from the cue until the sound has ended or been stopped (a cued or paused
+// sound counts as playing).
 int ChannelPlaying(Channel channel);
 float ChannelVolume(Channel channel);
 float ChannelPan(Channel channel);
