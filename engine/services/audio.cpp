@@ -61,7 +61,6 @@ struct AudioState {
   std::vector<std::shared_ptr<const SoundData>> sounds;
   std::vector<ChannelRecord> channels;
   // Clock-driven rendering.
-  bool clockStarted = false;
   int32_t lastMs = 0;
   int64_t elapsedMs = 0;
   int64_t renderedFrames = 0;
@@ -91,8 +90,9 @@ float Sane(float v, float lo, float hi, float fallback) {
   return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
+// The clock-driven output counts from now.
 void RestartClock(AudioState& a) {
-  a.clockStarted = false;
+  a.lastMs = PeekMilliSecs();
   a.elapsedMs = 0;
   a.renderedFrames = 0;
 }
@@ -101,10 +101,6 @@ void RestartClock(AudioState& a) {
 void CatchUp(AudioState& a) {
   if (a.running != Output::Clock) return;
   const int32_t now = PeekMilliSecs();
-  if (!a.clockStarted) {
-    a.clockStarted = true;
-    a.lastMs = now;
-  }
   // Wrapping difference: MilliSecs is a 32-bit counter; a clock that steps
   // back is ignored rather than replayed.
   const int32_t step = int32_t(uint32_t(now) - uint32_t(a.lastMs));
