@@ -361,3 +361,20 @@ TEST(MusicSequencer, StopAndMissingDescriptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MusicSequencer, TheShippedTunePlaysOnEveryTrack) {
+  MusicFolder folder;  // resets the sequencer and bank, restores the folder after
+  std::filesystem::current_path(SourceDir() + "/Files/241");
+  LoadMusicSamples();
+  NoteLog log;
+  StartMusic("space", 1, 250);
+  ASSERT_TRUE(Music().musicPlaying);
+  PlaySteps(64 * 32);
+  std::set<int> tracks;
+  for (const MusicNote& n : log.notes) tracks.insert(n.track);
+  EXPECT_EQ(tracks, (std::set<int>{0, 1, 2, 3, 4}));
+}
+
+}  // namespace
