@@ -276,9 +276,3 @@ void ResetMixer() {
   m.fades.clear();
   m.newEnds.clear();
 }
-
-int MixerVoices() {
-  auto& m = Mixer();
-  std::lock_guard<std::mutex> lock(m.renderLock);
-  return int(m.voices.size() + m.fades.size());
-}

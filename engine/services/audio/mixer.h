@@ -42,5 +42,3 @@ void MixFrames(short* out, int frames);
 void AdvanceFrames(int64_t frames);
 // Drops every voice and queued command (driver shutdown, tests).
 void ResetMixer();
-// Voices alive, fades included (tests and benchmarks).
-int MixerVoices();
