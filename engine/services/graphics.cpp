@@ -70,7 +70,7 @@ bool InitGraphicsService(bool headless) {
   GraphicsServiceState& g = GfxService();
   ShutdownGraphicsService();
   g.headless = true;
-  g.modes.clear();
+  if (!g.fakeModes) g.modes.clear();
   bool ok = true;
   if (!headless) {
     g.renderer = MakeGLRenderer();
@@ -110,7 +110,7 @@ int GraphicsModeExists(int width, int height, int depth, int hertz) {
 
 void SetFakeGraphicsModes(const std::vector<GraphicsMode>& modes) {
   GraphicsServiceState& g = GfxService();
-  g.fakeModes = true;
+  g.fakeModes = !modes.empty();
   g.modes = modes;
 }
 

@@ -23,7 +23,8 @@ int CountGraphicsModes();
 GraphicsMode GetGraphicsMode(int index);
 // 1 if such a full-screen mode exists; 0 in an argument means any.
 int GraphicsModeExists(int width, int height, int depth, int hertz);
-// Replaces the display's mode list (tests, and the headless backend's default list).
+// Replaces the display's mode list (tests); an empty list gives back the
+// display's own (or, headless, the default list).
 void SetFakeGraphicsModes(const std::vector<GraphicsMode>& modes);
 // 0 OpenGL, 1 Direct3D 9, 2 Direct3D 7: all three map onto our one OpenGL renderer.
 void SetGraphicsDriver(int kind);

@@ -250,6 +250,9 @@ TEST_F(GraphicsTest, VirtualResolutionMapsTheWholeWindow) {
 }
 
 TEST_F(GraphicsTest, DisplayModes) {
+  SetFakeGraphicsModes({});
+  EXPECT_EQ(CountGraphicsModes(), 10);  // the headless default list
+  EXPECT_EQ(GraphicsModeExists(1366, 768, 32, 60), 1);
   SetFakeGraphicsModes({{800, 600, 32, 60}, {1024, 768, 16, 75}});
   EXPECT_EQ(CountGraphicsModes(), 2);
   EXPECT_EQ(GetGraphicsMode(1).hertz, 75);
@@ -264,6 +267,8 @@ TEST_F(GraphicsTest, DisplayModes) {
   CloseGraphics();
   EXPECT_EQ(GraphicsOpen(), 0);
   EXPECT_EQ(GraphicsWidth(), 0);
+  SetFakeGraphicsModes({});
+  EXPECT_EQ(CountGraphicsModes(), 10);
 }
 
 TEST_F(GraphicsTest, BatchesGroupSameTextureAndBlend) {
