@@ -1,8 +1,11 @@
 // Input codes for keys and joystick inputs, bound controls, and key names.
+// A code is a keyboard key 1..255 (Windows virtual-key numbering) or a
+// joystick input 250 + 50 * port + m for ports 1..4 (m: axes 0..11, hat
+// directions 20/23/25/28, buttons 30..49); 0 is no binding.
 #pragma once
 #include <string>
 
-// A joystick port as start-up found it (ports 1..4).
+// A joystick port as calibration found it (ports 1..4).
 struct JoyPortInfo {
   int buttonCaps = 0;
   std::string name;
@@ -17,13 +20,21 @@ struct ControlsState {
 };
 ControlsState& Controls();
 
+constexpr int kFirstJoystickCode = 300;
+constexpr int kJoystickPorts = 4;
+
 // Records each attached joystick's rest readings (start-up).
 void CalibrateJoysticks();
+// Picks up pads plugged in or out since the last look: a new pad is
+// calibrated on its port, an unplugged one is no longer present. InputDown
+// and ScanInput call it, so bindings follow the pads without a restart.
+void SyncJoysticks();
 // 1 while the input of the code is held.
 int InputDown(int code);
-// 1 while the action of the binding set is held.
+// 1 while the action (0..19) of the binding set (1..5) is held.
 int ControlDown(int action, int set);
-// The first input held (keys, then joystick axes, hats, buttons), or 0.
+// The first input held (keys, then joystick axes, hats, buttons), or 0; 0
+// at once while F11 or F12 is held, as those keys can never be bound.
 int ScanInput();
-// Display name of an input code.
+// Display name of an input code; an unbound control (0) reads "?!".
 std::string KeyName(int code);

@@ -28,7 +28,11 @@ void ShowMouse();
 int AppTerminate();
 
 // --- joysticks, ports from 0 ---
+// One more than the highest port holding a pad (a pad unplugged below it
+// leaves its port empty: centred and released).
 int JoyCount();
+// 1 while a pad (real or scripted) is on the port.
+int JoyConnected(int port);
 std::string JoyName(int port);
 // Bit set of the buttons the device has.
 int JoyButtonCaps(int port);
@@ -49,10 +53,11 @@ enum class InputEventType {
 };
 struct InputEvent {
   InputEventType type = InputEventType::KeyDown;
-  int code = 0;        // key code, mouse button, joystick axis (0 X .. 5 V) or button
+  int code = 0;        // key code, mouse button, joystick axis (0 X .. 5 V), button,
+                       // or the button count of an added joystick
   int port = 0;        // joystick port
   float x = 0, y = 0;  // mouse position (virtual), axis or hat value in x
-  std::string text;    // typed characters
+  std::string text;    // typed characters (UTF-8), or an added joystick's name
 };
 void PostInputEvent(const InputEvent& event);
 // Reads window-system events (and due script events). Flip calls it once per frame.

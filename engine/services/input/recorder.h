@@ -1,0 +1,20 @@
+// --record: writes what the player does as an input script, line by line and
+// flushed as it goes, so a crash keeps everything up to it.
+#pragma once
+#include <string>
+
+#include "engine/services/input.h"
+
+bool OpenRecording(const std::string& path);
+void CloseRecording();
+bool IsRecording();
+// Which pump an event came in: the flip's own (kFlipPump), or the n-th idle
+// pump since that flip (from 1). Events of an idle pump follow one
+// "<frame> idle <n>" line, so a replay delivers them at the same idle pump.
+constexpr long kFlipPump = 0;
+void RecordEvent(long frame, long pump, const InputEvent& event);
+// The pointer's position, written only when it moved since the last line.
+void RecordMouse(long frame, long pump, float x, float y);
+// The pointer moved without the player (MoveMouse): not worth a line.
+void NoteMouse(float x, float y);
+void RecordSeedLine(long frame, int seed);
