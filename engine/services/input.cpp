@@ -441,7 +441,11 @@ bool StartInputRecording(const std::string& path) {
 
 void StopInputRecording() { CloseRecording(); }
 
-bool ScriptedSeed(int& seed) { return PopScriptSeed(Input().flipCount, seed); }
+bool ScriptedSeed(int& seed) {
+  if (!PopScriptSeed(Input().flipCount, seed)) return false;
+  RecordSeed(seed);  // a replay that records writes the same play again
+  return true;
+}
 
 void RecordSeed(int seed) { RecordSeedLine(Input().flipCount, seed); }
 

@@ -292,6 +292,12 @@ void PumpSdlEvents() {
   }
   for (int port = 0; port < kJoyPorts; ++port)
     if (Sdl().pads[port].joystick) PostChanges(port, Sdl().pads[port]);
+  // A window opened after HideMouse (start-up hides the pointer before the
+  // first window) comes with SDL's pointer shown again.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    int wanted = Input().cursorHidden ? SDL_DISABLE : SDL_ENABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != wanted) SDL_ShowCursor(wanted);
+  }
 }
 
 void MoveSdlJoystickOff(int port) {
