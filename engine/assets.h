@@ -19,5 +19,8 @@ void LoadCommonAssets();
 void LoadFonts(float scaleA, float scaleB);
 // The factors for a display width.
 void FontScales(int chosenWidth, float& scaleA, float& scaleB);
-// Loads sound effects 1..200 from the current folder; missing numbers keep their entry.
+// The pixel size of font slot 1..13 under the given factors (0 for other slots).
+int FontSize(int slot, float scaleA, float scaleB);
+// Loads sound effects 1..200 from the current folder; missing numbers keep
+// their entry. Returns how many loaded.
 int LoadSoundEffects();

@@ -1,4 +1,116 @@
-// The benchmark is not wired in yet.
+// The engine test: draws 500, 1000, 1500 ... sprites for eight frames each
+// until the smoothed rate drops below the target, then sets the sprite, glow
+// and particle budgets from the best load that held it. A machine that cannot
+// hold even 2500 sprites gets the floors and the slow-system mode.
 #include "engine/engine_test.h"
 
-void EngineTest(int, int) {}
+#include <string>
+
+#include "engine/assets.h"
+#include "engine/draw_helpers.h"
+#include "engine/frame.h"
+#include "engine/graphics_mode.h"
+#include "engine/log.h"
+#include "engine/services/graphics.h"
+#include "engine/services/random.h"
+#include "engine/setup_file.h"
+
+namespace {
+
+const int kFirstLoad = 500, kLoadStep = 500, kLastLoad = 20000;
+const int kFramesPerLoad = 8;
+const int kSlowTarget = 30;
+
+std::function<void(int)>& FrameHook() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+void DrawTestFrame(int count, int spriteScale) {
+  const GraphicsState& g = Gfx();
+  const AssetState& a = Assets();
+  BeginFrame(1);
+  ResetDrawState();
+  SetAngle(-45);
+  float b = 50;
+  for (int y = 0; y <= g.screenHeight; y += 10) {
+    b += 0.5f;
+    SetColourAlpha(0, 0, b);
+    DrawRect(-100, 3.0f * y, g.screenWidth + 1800.0f, 30);
+  }
+  ResetDrawState();
+  SetScaleXY(1.5f);
+  DrawImage(a.imgLogo, g.screenWidth * 0.3f, g.screenHeight * 0.3f, 0);
+  DrawImage(a.imgCommunityLogo, g.screenWidth * 0.7f, g.screenHeight * 0.7f, 0);
+  SetScaleXY(1);
+  // Black at alpha 0: they cost drawing time but never show.
+  for (int i = 0; i <= count; ++i) {
+    SetAngle(static_cast<float>(Rand(1, 360)));
+    SetColourAlpha(0, 0, 0, 0);
+    SetScaleXY(static_cast<float>(spriteScale));
+    int x = Rand(1, g.screenWidth);
+    int y = Rand(1, g.screenHeight);
+    DrawImage(a.imgIconsCrisp, static_cast<float>(x), static_cast<float>(y), 0);
+  }
+  if (FrameHook()) FrameHook()(count);
+  EndFrame(0);
+}
+
+}  // namespace
+
+void SetEngineTestFrameHook(std::function<void(int count)> hook) { FrameHook() = std::move(hook); }
+
+EngineBudgets EngineTestBudgets(int bestCount, int target) {
+  EngineBudgets r;
+  r.target = target;
+  // Integer forms of 40 % and 20 %, truncating as the conversion of the product would.
+  r.logged[1] = bestCount * 2 / 5;
+  r.logged[2] = bestCount * 2 / 5;
+  r.logged[3] = bestCount / 5;
+  for (int i = 1; i <= 3; ++i) r.limits[i] = r.logged[i];
+  if (r.limits[1] < 1000) {
+    r.limits[1] = 1000;
+    r.target = kSlowTarget;
+    r.slowSystem = true;
+  }
+  if (r.limits[2] < 500) r.limits[2] = 500;
+  if (r.limits[3] < 250) r.limits[3] = 250;
+  return r;
+}
+
+void EngineTest(int targetFps, int spriteScale) {
+  FrameState& f = Frame();
+  int* settings = Setup().settings;
+  f.overlayOn = 0;
+  int target = settings[kSetSlowSystem] == 1 ? kSlowTarget : targetFps;
+  f.drawLimit[1] = 500;
+  f.drawLimit[2] = 500;
+  f.drawLimit[3] = 250;
+  int bestCount = 0;
+
+  WriteLog("Starting Engine Test");
+  WriteLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
+  for (int count = kFirstLoad; count <= kLastLoad; count += kLoadStep) {
+    for (int frame = 0; frame < kFramesPerLoad; ++frame) DrawTestFrame(count, spriteScale);
+    // The first level only warms up: it neither counts nor stops the test.
+    int fps = f.fpsShown;
+    if (fps >= target - 2 && count > kFirstLoad) bestCount = count;
+    if (fps <= target - 2 && count > kFirstLoad) break;
+  }
+  WriteLog("Test Complete");
+
+  EngineBudgets r = EngineTestBudgets(bestCount, target);
+  WriteLog("");
+  WriteLog("Engine Test Results");
+  WriteLog("");
+  WriteLog("\tMaximum Sprites Allowed for " + std::to_string(target) + " Frames Per Second");
+  WriteLog("\tMain sprites : " + std::to_string(r.logged[1]));
+  WriteLog("\tGlowy Sprites : " + std::to_string(r.logged[2]));
+  WriteLog("\tParticles : " + std::to_string(r.logged[3]));
+  WriteLog("");
+  for (int i = 1; i <= 3; ++i) f.drawLimit[i] = r.limits[i];
+  if (r.slowSystem) settings[kSetSlowSystem] = 1;
+  if (r.target == kSlowTarget) WriteLog("Settings Overwritten, Set to Default Lower Limits at 30fps.");
+  WriteLog("");
+  f.overlayOn = 0;
+}

@@ -1,5 +1,17 @@
-// Minimal setup handling until the setup-file reader lands: defaults only.
+// "Setup.ini": read once at start-up, rewritten whole whenever the settings
+// change. The reader is forgiving (hand-edited files are expected); the writer
+// replaces the file atomically so a crash never leaves half a file.
 #include "engine/setup_file.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "engine/services/audio.h"
+#include "engine/services/files.h"
+#include "engine/services/text.h"
+#include "scores/split_field.h"
 
 SetupState& Setup() {
   static SetupState state;
@@ -23,8 +35,162 @@ void SetDefaultSettings() {
   s.keyBindings[13] = 86;
 }
 
-void ReadSetup(const std::vector<std::string>&) {}
-void ReadSetupText(const std::string&, const std::vector<std::string>&) {}
-void ChooseDefaultAudioDriver(const std::vector<std::string>&) {}
-std::string SetupText(const std::vector<std::string>&) { return {}; }
-void SaveSetup() {}
+namespace {
+
+const char kSetupFile[] = "Setup.ini";
+const char kSlowSystemLine[] =
+    "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..";
+
+// Absolute value of a number read from the file. The smallest 32-bit number
+// has no positive counterpart; it reads as the largest one instead of
+// overflowing.
+int AbsInt(const std::string& text) {
+  int64_t v = ToInt(text);
+  if (v < 0) v = -v;
+  return v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// Volumes feed multiplications in the mixer settings; a hand-edited huge
+// value would overflow them, so keep them in their range.
+int Volume(const std::string& text) {
+  int v = AbsInt(text);
+  return v > 100 ? 100 : v;
+}
+
+void ReadSetupLine(const std::string& line, const std::vector<std::string>& drivers) {
+  SetupState& s = Setup();
+  std::string key = Upper(Trim(SplitField(line, "=", 1, 0)));
+  std::string value = Trim(SplitField(line, "=", 2, 0));
+  // Every test below runs; the keys are distinct, so at most one acts.
+  if (key == "AUDIODRIVER") {
+    s.driverChosen = 1;
+    for (size_t i = 0; i < drivers.size(); ++i) {
+      if (drivers[i] == value) s.settings[kSetAudioDriver] = static_cast<int>(i);
+    }
+  }
+  if (key == "FULLSCREEN") {
+    std::string v = Upper(value);
+    if (v == "TRUE" || v == "ON") {
+      s.settings[kSetFullscreen] = 1;
+      WriteLog("\tSetting to Fullscreen");
+    }
+  }
+  if (key == "GFX ENGINE" || key == "GFXENGINE") {
+    std::string v = Upper(value);
+    if (v == "DX9") {
+      s.settings[kSetGfxEngine] = 1;
+      WriteLog("\tDirectX 9 Mode");
+    } else if (v == "DX7") {
+      s.settings[kSetGfxEngine] = 2;
+      WriteLog("\tDirectX 7 Mode");
+    }
+  }
+  if (key == "WIDTH") s.settings[kSetWidth] = AbsInt(value);
+  if (key == "HEIGHT") s.settings[kSetHeight] = AbsInt(value);
+  if (key == "ESS") {
+    s.settings[kSetSlowSystem] = 1;
+    WriteLog("\tAssuming Emergency Slow System values.");
+  }
+  if (key == "KEY") {
+    int i = AbsInt(SplitField(value, ",", 1, 0));
+    int code = AbsInt(SplitField(value, ",", 2, 0));
+    if (i >= 0 && i < 100) s.keyBindings[i] = code;
+  }
+  if (key == "MASTER") s.settings[kSetMasterVolume] = Volume(value);
+  if (key == "SOUND") s.settings[kSetSoundVolume] = Volume(value);
+  if (key == "MUSIC") s.settings[kSetMusicVolume] = Volume(value);
+}
+
+void ReadSetupStream(Stream stream, const std::vector<std::string>& drivers) {
+  bool first = true;
+  do {
+    std::string line = ReadLine(stream);
+    // Editors on other systems may start the file with a UTF-8 byte-order
+    // mark; without this the first setting would be lost.
+    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    first = false;
+    ReadSetupLine(line, drivers);
+  } while (!Eof(stream));
+}
+
+}  // namespace
+
+void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers) {
+  SetupState& s = Setup();
+  bool chosen = false;
+  for (size_t i = 0; i < drivers.size(); ++i) {
+    const std::string& name = drivers[i];
+    // A DirectSound-style driver always wins; otherwise the first OpenAL or Free one.
+    bool pick = Upper(Left(name, 6)) == "DIRECT" ||
+                (!chosen && (Upper(Left(name, 6)) == "OPENAL" || Upper(Left(name, 4)) == "FREE"));
+    if (pick) {
+      s.settings[kSetAudioDriver] = static_cast<int>(i);
+      chosen = true;
+    }
+  }
+}
+
+void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers) {
+  Setup().driverChosen = 0;
+  Stream stream = ReadMemory(text);
+  if (stream) {
+    ReadSetupStream(stream, drivers);
+    CloseStream(stream);
+  }
+  if (!Setup().driverChosen) ChooseDefaultAudioDriver(drivers);
+}
+
+void ReadSetup(const std::vector<std::string>& drivers) {
+  Setup().driverChosen = 0;
+  if (FileType(kSetupFile) != 0) {
+    Stream stream = ReadFile(kSetupFile);
+    if (stream) {
+      WriteLog("\tReading Setup File");
+      ReadSetupStream(stream, drivers);
+      CloseStream(stream);
+    }
+  }
+  if (!Setup().driverChosen) ChooseDefaultAudioDriver(drivers);
+}
+
+std::string SetupText(const std::vector<std::string>& drivers) {
+  const SetupState& s = Setup();
+  std::string out;
+  auto line = [&out](const std::string& text) { out += text + "\r\n"; };
+  line("[Graphics]");
+  if (s.settings[kSetFullscreen] == 0) line("Fullscreen = False");
+  if (s.settings[kSetFullscreen] == 1) line("Fullscreen = True");
+  static const char* const kEngines[] = {"OpenGL", "DX9", "DX7"};
+  int engine = s.settings[kSetGfxEngine];
+  if (engine >= 0 && engine <= 2) line(std::string("GFX Engine = ") + kEngines[engine]);
+  line("Width=" + std::to_string(s.settings[kSetWidth]));
+  line("Height=" + std::to_string(s.settings[kSetHeight]));
+  if (s.settings[kSetSlowSystem] == 1) line(kSlowSystemLine);
+  line("");
+  line("[Audio]");
+  line("Master = " + std::to_string(s.settings[kSetMasterVolume]));
+  line("Sound = " + std::to_string(s.settings[kSetSoundVolume]));
+  line("Music = " + std::to_string(s.settings[kSetMusicVolume]));
+  int driver = s.settings[kSetAudioDriver];
+  bool known = driver >= 0 && driver < static_cast<int>(drivers.size());
+  line("AudioDriver = " + (known ? drivers[driver] : std::string()));
+  for (const std::string& name : drivers) line("; AudioDriver = " + name);
+  line("");
+  line("[Controls]");
+  for (int i = 0; i < 100; ++i) {
+    if (s.keyBindings[i] > 0) {
+      line("Key=" + std::to_string(i) + "," + std::to_string(s.keyBindings[i]));
+    }
+  }
+  return out;
+}
+
+void SaveSetup() {
+  std::string text = SetupText(AudioDrivers());
+  std::string left = EnterFilesFolder();
+  std::string why;
+  if (!AtomicWrite(kSetupFile, text, &why)) {
+    WriteLog("\tCould not save " + std::string(kSetupFile) + " : " + why);
+  }
+  ReturnFromFilesFolder(left);
+}
