@@ -64,14 +64,7 @@ void ShowSplash() {
   const AssetState& a = Assets();
   const int* settings = Setup().settings;
   BeginFrame(1);
-  ResetDrawState();
-  float v = 50;
-  SetAngle(-45);
-  for (int y = 0; y <= g.screenHeight; y += 10) {
-    v += 0.5f;
-    SetColourAlpha(0, 0, v);
-    DrawRect(-100, 3.0f * y, g.screenWidth + 1800.0f, 30);
-  }
+  DrawBlueStripes();
   ResetDrawState();
   SetScaleXY(1.5f);
   DrawImage(a.imgLogo, 0.4f * g.screenHeight, 0.3f * g.screenHeight, 0);
@@ -89,6 +82,19 @@ void ShowSplash() {
 }
 
 }  // namespace
+
+void DrawBlueStripes() {
+  const GraphicsState& g = Gfx();
+  ResetDrawState();
+  SetAngle(-45);
+  // Rotated bands, each a little bluer: stripes brightening from one corner.
+  float v = 50;
+  for (int y = 0; y <= g.screenHeight; y += 10) {
+    v += 0.5f;
+    SetColourAlpha(0, 0, v);
+    DrawRect(-100, 3.0f * y, g.screenWidth + 1800.0f, 30);
+  }
+}
 
 void FontScales(int chosenWidth, float& scaleA, float& scaleB) {
   scaleA = 1;

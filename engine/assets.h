@@ -13,6 +13,8 @@ struct AssetState {
 };
 AssetState& Assets();
 
+// The blue diagonal stripes behind the splash and the engine test.
+void DrawBlueStripes();
 // Loads (again) everything of the table above; shows the splash on the first call.
 void LoadCommonAssets();
 // Loads the 13 font slots from the current folder with the given factors.

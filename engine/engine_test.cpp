@@ -30,14 +30,7 @@ void DrawTestFrame(int count, int spriteScale) {
   const GraphicsState& g = Gfx();
   const AssetState& a = Assets();
   BeginFrame(1);
-  ResetDrawState();
-  SetAngle(-45);
-  float b = 50;
-  for (int y = 0; y <= g.screenHeight; y += 10) {
-    b += 0.5f;
-    SetColourAlpha(0, 0, b);
-    DrawRect(-100, 3.0f * y, g.screenWidth + 1800.0f, 30);
-  }
+  DrawBlueStripes();
   ResetDrawState();
   SetScaleXY(1.5f);
   DrawImage(a.imgLogo, g.screenWidth * 0.3f, g.screenHeight * 0.3f, 0);
