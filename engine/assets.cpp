@@ -13,6 +13,7 @@
 #include "engine/services/files.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
+#include "scores/score_file.h"
 
 AssetState& Assets() {
   static AssetState state;
@@ -186,6 +187,7 @@ void LoadCommonAssets() {
   // Read once per run: reading again on a mode change would drop the games
   // finished since start-up.
   if (!g.scoresLoaded) {
+    LoadScores();
     g.scoresLoaded = true;
   }
 }

@@ -36,11 +36,13 @@ void DrawTestFrame(int count, int spriteScale) {
   DrawImage(a.imgLogo, g.screenWidth * 0.3f, g.screenHeight * 0.3f, 0);
   DrawImage(a.imgCommunityLogo, g.screenWidth * 0.7f, g.screenHeight * 0.7f, 0);
   SetScaleXY(1);
-  // Black at alpha 0: they cost drawing time but never show.
+  // Black at alpha 0: they cost drawing time but never show. Colour and
+  // scale are the same for every sprite, so they are set once; only the
+  // angle changes from one to the next.
+  SetColourAlpha(0, 0, 0, 0);
+  SetScaleXY(static_cast<float>(spriteScale));
   for (int i = 0; i <= count; ++i) {
     SetAngle(static_cast<float>(Rand(1, 360)));
-    SetColourAlpha(0, 0, 0, 0);
-    SetScaleXY(static_cast<float>(spriteScale));
     int x = Rand(1, g.screenWidth);
     int y = Rand(1, g.screenHeight);
     DrawImage(a.imgIconsCrisp, static_cast<float>(x), static_cast<float>(y), 0);

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/assets.h"
-#include "engine/engine_test.h"
 #include "engine/frame.h"
 #include "engine/log.h"
 #include "engine/services/graphics.h"
 #include "engine/setup_file.h"
+#include "game/game_images.h"
 
 GraphicsState& Gfx() {
   static GraphicsState state;
@@ -125,7 +125,6 @@ void ApplyGraphicsSettings() {
   SetVirtualResolution(g.screenWidth, g.screenHeight);
 
   LoadCommonAssets();
-  // Until the game's images load here, the engine test runs on its own.
-  EngineTest(60, 2);
+  LoadGameImages();  // runs the engine test first
   WriteLog(kRule);
 }
