@@ -1,0 +1,166 @@
+// build/route: finds inputs that take every coin of the level in one play,
+// prints what it reached, and writes them as an input script that the game
+// replays (the script's timing taken from, and checked by, a headless run of
+// the game itself).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/graphics_mode.h"
+#include "engine/identity.h"
+#include "engine/services/audio.h"
+#include "engine/services/files.h"
+#include "engine/services/platform.h"
+#include "engine/setup_file.h"
+#include "game/game_images.h"
+#include "tools/route/route_script.h"
+#include "tools/route/route_search.h"
+
+namespace {
+
+struct Options {
+  RouteOptions route;
+  std::string files = "Files";
+  std::string out;    // the script to write
+  std::string zanku;  // the game, for timing and checking the script
+  long playStart = -1;
+  std::string name = "Route";
+};
+
+void Usage() {
+  std::printf(
+      "usage: route [options]\n"
+      "  --files DIR      the game's data folder (default Files)\n"
+      "  --seed N         the play's random seed (default 1)\n"
+      "  --lives N        lives option: 0 five lives, 1 three, 2 one (default 0)\n"
+      "  --effort N       search steps per coin before it counts as out of reach (default 3000)\n"
+      "  --out FILE       write the route as an input script\n"
+      "  --zanku PATH     the game executable (default: zanku beside this tool)\n"
+      "  --play-start N   the frame the play begins at (default: measured with the game)\n"
+      "  --name TEXT      the name typed at the end (default Route)\n"
+      "  --verbose        report each coin as it is reached\n");
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; i++) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (arg == "--files") o.files = value();
+    else if (arg == "--seed") o.route.seed = std::atoi(value().c_str());
+    else if (arg == "--lives") o.route.livesOption = std::atoi(value().c_str());
+    else if (arg == "--effort") o.route.expansionsPerCoin = std::atoi(value().c_str());
+    else if (arg == "--out") o.out = value();
+    else if (arg == "--zanku") o.zanku = value();
+    else if (arg == "--play-start") o.playStart = std::atol(value().c_str());
+    else if (arg == "--name") o.name = value();
+    else if (arg == "--verbose") o.route.verbose = true;
+    else {
+      Usage();
+      return false;
+    }
+  }
+  if (o.zanku.empty()) {
+    std::error_code ec;
+    o.zanku = (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "zanku").string();
+  }
+  o.files = std::filesystem::absolute(o.files).string();
+  return true;
+}
+
+// The game's own start-up, as far as a play needs it: settings, the graphics
+// mode (its virtual screen decides what is near enough to draw and test) and
+// the game images, whose masks are the collision shapes.
+bool LoadGame(const Options& o) {
+  PlatformOptions platform;
+  platform.headless = true;
+  if (!InitPlatform(platform)) return false;
+  if (!ChangeDir(o.files)) {
+    std::fprintf(stderr, "route: no data folder %s\n", o.files.c_str());
+    return false;
+  }
+  SetDefaultSettings();
+  ReadSetup(AudioDrivers());
+  ChangeDir(GameFolder());
+  ApplyGraphicsSettings();
+  if (GameImg().imgPlayer == 0) LoadGameImages();
+  return GameImg().imgPlayer != 0 && GameImg().imgTiles != 0;
+}
+
+void PrintReport(const RouteResult& r, const char* title) {
+  std::printf("%s\n", title);
+  std::printf("  coins reached: %d of %d\n", r.coins, r.coinsTotal);
+  std::printf("  frames: %zu (%.1f s of play)\n", r.inputs.size(), r.inputs.size() / 60.0);
+  std::printf("  lives lost: %d (%d left)\n", r.livesLost, r.livesLeft);
+  std::printf("  play ended with every coin: %s\n", r.playEnded ? "yes" : "no");
+  for (const MissedCoin& m : r.missed) {
+    std::printf("  unreached coin at column %d, row %d; nearest cell reached: column %d, row %d\n",
+                m.column, m.row, m.nearestColumn, m.nearestRow);
+  }
+  std::printf("  frames played by the search: %ld\n", r.framesSimulated);
+  std::printf("  search time: %.1f s\n", r.seconds);
+}
+
+// Times the script with the game, writes it and checks that the game, playing
+// it, records the full coin count.
+int WriteAndCheckScript(const Options& o, const RouteResult& r) {
+  long playStart = o.playStart;
+  if (playStart < 0) {
+    playStart = MeasurePlayStart(o.zanku, o.files);
+    if (playStart < 0) {
+      std::fprintf(stderr, "route: could not time the play's start with %s (use --play-start)\n",
+                   o.zanku.c_str());
+      return 1;
+    }
+  }
+  std::printf("play begins at frame %ld\n", playStart);
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "%d of %d coins, %zu frames of play, %d lives lost.",
+                r.coins, r.coinsTotal, r.inputs.size(), r.livesLost);
+  const std::string script = RouteScript(r.inputs, o.route.seed, playStart, o.name, summary);
+  if (!AtomicWrite(o.out, script)) {
+    std::fprintf(stderr, "route: cannot write %s\n", o.out.c_str());
+    return 1;
+  }
+  std::printf("script written to %s\n", o.out.c_str());
+  std::string workDir;
+  const long frames = LastScriptFrame(script) + 300;
+  if (!RunGameHeadless(o.zanku, o.files, script, frames, "", workDir)) {
+    std::fprintf(stderr, "route: could not run %s\n", o.zanku.c_str());
+    return 1;
+  }
+  const long best = BestRecordedScore(workDir);
+  std::filesystem::remove_all(workDir);
+  std::printf("the game, replaying the script, recorded %ld coins\n", best);
+  return best == r.coinsTotal ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseArgs(argc, argv, o)) return 2;
+  if (!LoadGame(o)) {
+    std::fprintf(stderr, "route: the game's images or level could not be loaded\n");
+    return 1;
+  }
+  o.route.screenWidth = Gfx().screenWidth;
+  o.route.screenHeight = Gfx().screenHeight;
+  const RouteResult found = FindRoute(o.route);
+  PrintReport(found, "route search");
+  // The kept inputs alone, from a fresh start, must give the same play.
+  const RouteResult replayed = ReplayRoute(o.route, found.inputs);
+  if (replayed.coins != found.coins || replayed.livesLost != found.livesLost) {
+    std::printf("replay from the start differs: %d coins, %d lives lost\n", replayed.coins,
+                replayed.livesLost);
+    return 1;
+  }
+  std::printf("replay from the start agrees\n");
+  if (!o.out.empty()) {
+    const int status = WriteAndCheckScript(o, found);
+    if (status != 0) return status;
+  }
+  return found.playEnded ? 0 : 1;
+}
