@@ -80,7 +80,7 @@ void DrawText(const std::string& text, float x, float y);
 // Sum of glyph advances in the current font, rounded.
 int TextWidth(const std::string& text);
 int TextHeight();
-// A TrueType font at a pixel size; style 4 = smooth. 0 when the file cannot be read.
+// A TrueType font at a pixel size (1..256); style 4 = smooth. 0 when the file cannot be read.
 Font LoadImageFont(const std::string& path, int size, int style);
 // Loads a font from bytes already in memory (fuzzing, tests).
 Font LoadImageFontFromMemory(const std::string& bytes, int size, int style);

@@ -28,8 +28,10 @@ FT_UInt GlyphIndexFor(FT_Face face, int code, bool symbol) {
 }
 
 constexpr int kFirstCode = 32, kLastCode = 255;
-// Glyph bitmaps wider or taller than this are refused (a broken font can ask for anything).
-constexpr int kMaxGlyphSide = 1024;
+// Sizes and glyph bitmaps past these are refused, so that a broken or hostile
+// font file cannot make the atlas take gigabytes (the game's largest size is 115).
+constexpr int kMaxPixelSize = 256;
+constexpr int kMaxGlyphSide = 512;
 
 }  // namespace
 
@@ -76,7 +78,7 @@ void PackAtlas(std::vector<GlyphBitmap>& bitmaps, FontData& font) {
 
 bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, FontData& out) {
   FT_Library library = FreeType();
-  if (!library || bytes.empty() || pixelSize <= 0 || pixelSize > 2048) return false;
+  if (!library || bytes.empty() || pixelSize <= 0 || pixelSize > kMaxPixelSize) return false;
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
                          FT_Long(bytes.size()), 0, &face) != 0)

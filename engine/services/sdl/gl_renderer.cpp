@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -152,13 +153,29 @@ class GLRenderer final : public Renderer {
   void Draw(Primitive primitive, unsigned texture, int blend, const Vertex* v, int count) override {
     UseTexture(texture);
     UseBlend(blend);
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
-    if (primitive == Primitive::Quads)
-      glDrawArrays(GL_QUADS, 0, count * 4);
-    else
+    // One colour for the whole batch (the common case: a run of sprites in
+    // one tint) is given once, so the rasteriser has nothing to interpolate.
+    bool oneColour = true;
+    for (int i = 1; i < count * (primitive == Primitive::Quads ? 4 : 2) && oneColour; ++i)
+      oneColour = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
+    if (oneColour) {
+      glDisableClientState(GL_COLOR_ARRAY);
+      glColor4ub(v->r, v->g, v->b, v->a);
+    }
+    if (primitive == Primitive::Lines) {
+      SetPointers(v);
       glDrawArrays(GL_LINES, 0, count * 2);
+    }
+    // Quads go as indexed triangles: Mesa rebuilds GL_QUADS from client arrays
+    // into triangles on every call, which for small sprites costs more than
+    // drawing them.
+    for (int first = 0; primitive == Primitive::Quads && first < count; first += kQuadsPerDraw) {
+      int quads = std::min(kQuadsPerDraw, count - first);
+      SetPointers(v + first * 4);
+      glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT,
+                          QuadIndices());
+    }
+    if (oneColour) glEnableClientState(GL_COLOR_ARRAY);
   }
 
   void DrawPlain(unsigned texture, int blend, const Vertex* v, int quads) override {
@@ -225,6 +242,25 @@ class GLRenderer final : public Renderer {
       }
     }
     return best >= 0;
+  }
+
+  static constexpr int kQuadsPerDraw = 16384;  // the most 16-bit indices can reach
+
+  // Two triangles per quad, corners 0 1 2 and 0 2 3.
+  static const GLushort* QuadIndices() {
+    static const std::vector<GLushort> indices = [] {
+      std::vector<GLushort> list;
+      for (int q = 0; q < kQuadsPerDraw; ++q)
+        for (int corner : {0, 1, 2, 0, 2, 3}) list.push_back(GLushort(q * 4 + corner));
+      return list;
+    }();
+    return indices.data();
+  }
+
+  static void SetPointers(const Vertex* v) {
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
   }
 
   void UseTexture(unsigned texture) {
