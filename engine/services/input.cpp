@@ -212,18 +212,19 @@ std::vector<int> Latin1Codes(const std::string& utf8) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     bool valid = length > 0 && i + length <= utf8.size();
-    int code = length == 1 ? c : c & (0x3F >> (length - 1));
+    int code = length <= 1 ? c : c & (0x3F >> (length - 1));
     for (int k = 1; valid && k < length; ++k) {
       unsigned char next = static_cast<unsigned char>(utf8[i + k]);
       valid = (next & 0xC0) == 0x80;
       code = code << 6 | (next & 0x3F);
     }
     if (!valid) {
-      codes.push_back(c);  // not UTF-8: the byte itself
+      if (c) codes.push_back(c);  // not UTF-8: the byte itself
       ++i;
       continue;
     }
-    if (code <= 255) codes.push_back(code);
+    // 0 would read as an empty queue.
+    if (code > 0 && code <= 255) codes.push_back(code);
     i += length;
   }
   return codes;

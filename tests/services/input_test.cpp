@@ -91,6 +91,12 @@ TEST_F(InputTest, TypedCharactersQueueAsLatin1AndFlushKeysClearsAll) {
   for (int c; (c = GetChar()) != 0;) got.push_back(c);
   EXPECT_EQ(got, (std::vector<int>{'a', 0xE9, 'b', 13})) << "the euro sign is above 255";
 
+  // Bytes that are not UTF-8 stand for themselves; a zero never enters the queue.
+  PostInputEvent(Event(InputEventType::Text, 0, 0, 0, 0, "\xF8x\xC0\x80\xC3"));
+  got.clear();
+  for (int c; (c = GetChar()) != 0;) got.push_back(c);
+  EXPECT_EQ(got, (std::vector<int>{0xF8, 'x', 0xC3}));
+
   PostInputEvent(Event(InputEventType::Text, 0, 0, 0, 0, std::string(300, 'x')));
   int count = 0;
   while (GetChar()) ++count;
