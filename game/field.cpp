@@ -114,6 +114,7 @@ namespace {
 // to do this frame (a crumble check due, or a launcher at 0). Written without
 // branches so that the compiler vectorises it: every cell of the field spins
 // every frame.
+__attribute__((target_clones("avx2", "default")))
 bool SpinColumn(int* __restrict angle, const int* __restrict spin, const int* __restrict hits,
                 const int* __restrict kind) {
   int events = 0, wild = 0;
