@@ -1,9 +1,12 @@
 // A play is a pure function of its seed and its input.
 #include <gtest/gtest.h>
 
+#include "engine/main_flow.h"
+#include "engine/services/input.h"
 #include "engine/services/random.h"
 #include "game/play.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -48,6 +51,39 @@ TEST(ReplayTest, SameSeedAndInputGiveTheSamePlay) {
   EXPECT_TRUE(a == b);
   EXPECT_GT(a.score, 0);
   EXPECT_GT(a.embers + a.hazards, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayFrameTest, AMissingLevelEndsThePlayAfterItsFirstFrame) {
+  UseHeadlessPlatform();
+  InstallFixtureImages();
+  auto world = NewWorld();
+  StartPlay(*world, 0, "/nonexistent/levels/001.png");
+  EXPECT_EQ(world->play.coinsTotal, 0);
+  EXPECT_TRUE(PlayFrame(*world));
+  EXPECT_EQ(world->play.endCode, 1);
+  EXPECT_EQ(world->play.frames, 1);
+}
+
+TEST(PlayFrameTest, F4TogglesTheFlamesDuringPlay) {
+  UseHeadlessPlatform();
+  InstallFixtureImages();
+  auto world = StartedWorld({"..o.", "S...", "####"});
+  const int flames = Flow().flamesOn;
+  InputEvent f4;
+  f4.type = InputEventType::KeyDown;
+  f4.code = 115;
+  PostInputEvent(f4);
+  EXPECT_FALSE(PlayFrame(*world));
+  EXPECT_EQ(Flow().flamesOn, 1 - flames);
+  EXPECT_FALSE(PlayFrame(*world));  // held, not pressed again
+  EXPECT_EQ(Flow().flamesOn, 1 - flames);
+  f4.type = InputEventType::KeyUp;
+  PostInputEvent(f4);
+  Flow().flamesOn = flames;
 }
 
 }  // namespace
