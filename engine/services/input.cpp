@@ -20,6 +20,8 @@ namespace {
 // Windows keeps a generic code for Shift, Control and Alt held on either side.
 constexpr int kShift = 16, kControl = 17, kAlt = 18;
 constexpr int kLeftShift = 160;
+// Ten seconds of waiting for input without a flip (idle pumps sleep 1 ms).
+constexpr long kStuckIdlePumps = 10000;
 
 struct PumpState {
   bool inPump = false;
@@ -385,7 +387,10 @@ float JoyHat(int port) { return ValidPort(port) ? Input().joys[port].hat : -1.0f
 void PumpEvents() { PumpOnce(false); }
 
 void IdleWait() {
-  if (FrameLimitReached()) PostCloseRequest();
+  // A run with a frame limit also ends when it waits for ever before the
+  // limit, e.g. on a key that a finished script left held.
+  bool stuck = Input().frameLimit >= 0 && Pump().idlePumps >= kStuckIdlePumps;
+  if (FrameLimitReached() || stuck) PostCloseRequest();
   PumpOnce(true);
   Delay(1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/clock.h"
 #include "engine/services/input.h"
 #include "engine/services/input_internal.h"
 #include "engine/services/input/virtual_pad.h"
@@ -268,6 +269,22 @@ TEST_F(InputTest, FrameLimitAsksToCloseAndKeepsAsking) {
     IdleWait();
     EXPECT_EQ(AppTerminate(), 1) << "wait " << i;
   }
+
+  // A wait that can never end before the limit (a finished script left
+  // Escape held) still ends the run.
+  ResetInput();
+  Script("0 press Escape\n");
+  SetFrameLimit(300);
+  bool wasVirtual = UsingVirtualClock();
+  UseVirtualClock(true);  // the waits sleep on the virtual clock, at once
+  int waits = 0;
+  while (!AppTerminate() && waits < 20000) {
+    IdleWait();
+    ++waits;
+  }
+  UseVirtualClock(wasVirtual);
+  EXPECT_EQ(KeyDown(27), 1);
+  EXPECT_LT(waits, 20000);
 }
 
 TEST_F(InputTest, ScriptedSeedsComeDueByFrame) {
