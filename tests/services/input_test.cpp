@@ -9,6 +9,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/input.h"
 #include "engine/services/input_internal.h"
+#include "engine/services/input/sdl_input.h"
 #include "engine/services/input/virtual_pad.h"
 
 namespace {
@@ -149,8 +150,8 @@ TEST_F(InputTest, ScriptVerbsBecomeEvents) {
       {"0 joy 0 button 20 down", [] {
          return JoyDown(20, 0) == 1 && JoyDown(19, 0) == 0 && (JoyButtonCaps(0) >> 20 & 1);
        }},
-      {"0 joy 2 connect 8 Arcade Stick", [] {
-         return JoyName(2) == "Arcade Stick" && JoyButtonCaps(2) == 255 && JoyConnected(2);
+      {"0 joy 2 connect 8 Arcade Stick \\#2", [] {
+         return JoyName(2) == "Arcade Stick #2" && JoyButtonCaps(2) == 255 && JoyConnected(2);
        }},
       {"0 joy 0 button 1 down\n0 joy 0 disconnect", [] {
          return !JoyConnected(0) && JoyDown(1, 0) == 0 && JoyHat(0) == -1;
@@ -410,6 +411,30 @@ TEST_F(InputTest, ARecordingReplaysThePlay) {
   for (size_t i = 0; i < recorded.size(); ++i)
     EXPECT_EQ(replayed[i], recorded[i]) << "step " << i << "\n" << text.str();
   std::remove(path.c_str());
+}
+
+TEST(SdlKeyMap, KeysBecomeVirtualKeyCodes) {
+  // SDL scancodes are the USB keyboard usage numbers; keycodes of letters are
+  // their lower-case characters.
+  struct Case {
+    int scancode, keycode, vk;
+  } cases[] = {
+      {4, 'a', 65},   {29, 'z', 90},   {20, 'a', 65},  // letters follow the layout (AZERTY A)
+      {51, 'm', 77},  {30, '1', 49},   {39, '0', 48},   {40, 13, 13},   {88, 0, 13},
+      {41, 27, 27},   {42, 8, 8},      {43, 9, 9},      {44, ' ', 32},  {58, 0, 112},
+      {69, 0, 123},   {79, 0, 39},     {80, 0, 37},     {81, 0, 40},    {82, 0, 38},
+      {73, 0, 45},    {76, 0, 46},     {74, 0, 36},     {77, 0, 35},    {75, 0, 33},
+      {78, 0, 34},    {57, 0, 20},     {83, 0, 144},    {71, 0, 145},   {72, 0, 19},
+      {70, 0, 44},    {98, 0, 96},     {89, 0, 97},     {97, 0, 105},   {84, 0, 111},
+      {85, 0, 106},   {86, 0, 109},    {87, 0, 107},    {99, 0, 110},   {225, 0, 160},
+      {229, 0, 161},  {224, 0, 162},   {228, 0, 163},   {226, 0, 164},  {230, 0, 165},
+      {51, ';', 186}, {46, '=', 187},  {54, ',', 188},  {45, '-', 189}, {55, '.', 190},
+      {56, '/', 191}, {52, '\'', 192}, {47, '[', 219},  {49, '\\', 220}, {48, ']', 221},
+      {50, '#', 222}, {53, '`', 223},  {100, '\\', 226}, {0, 0, 0},     {-1, 0, 0},
+      {600, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(VirtualKeyFromSdl(c.scancode, c.keycode), c.vk) << "scancode " << c.scancode;
 }
 
 // The real SDL joystick path, with SDL's virtual pads standing in for devices.

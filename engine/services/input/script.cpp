@@ -189,7 +189,7 @@ struct LineParser {
       if (words.size() >= 4 && !Int(words[3], e.code, 1, kJoyButtons, "button count"))
         return false;
       std::string name = After(rest, words.size() >= 4 ? 3 : 2);
-      e.text = name.empty() ? "Scripted Joystick" : name;
+      e.text = name.empty() ? "Scripted Joystick" : Unescape(name);
       return true;
     }
     if (what == "disconnect") {
