@@ -847,43 +847,45 @@ def make_brick_bits():
 # ---------------------------------------------------------------- title art
 
 def title_art(ctx):
-    s = 512
-    # ringed planet and stars behind the hero
+    # A wide banner that sits between the title text and the start prompt.
+    w, h = 640, 220
     rng = random.Random(7)
-    for _ in range(70):
-        x, y, r = rng.uniform(0, s), rng.uniform(0, s), rng.uniform(0.6, 2.0)
-        d = math.hypot(x - s / 2, y - s / 2)
-        if d > 240:
-            continue
+    for _ in range(90):
+        x, y, r = rng.uniform(0, w), rng.uniform(0, h), rng.uniform(0.6, 2.0)
         ctx.arc(x, y, r, 0, 2 * math.pi)
         rgb(ctx, (1, 0.95, 0.85), rng.uniform(0.5, 1))
         ctx.fill()
-    ctx.arc(150, 150, 92, 0, 2 * math.pi)
-    ctx.set_source(rad(120, 120, 10, 100, [(0, (1, 0.6, 0.3)), (0.6, (0.8, 0.25, 0.15)), (1, (0.35, 0.06, 0.08))]))
+    # ringed planet on the left
+    ctx.arc(120, 112, 70, 0, 2 * math.pi)
+    ctx.set_source(rad(96, 90, 8, 78, [(0, (1, 0.6, 0.3)), (0.6, (0.8, 0.25, 0.15)), (1, (0.35, 0.06, 0.08))]))
     ctx.fill()
     ctx.save()
-    ctx.translate(150, 150)
+    ctx.translate(120, 112)
     ctx.rotate(-0.35)
     ctx.scale(1, 0.28)
-    ctx.set_line_width(18)
+    ctx.set_line_width(14)
     rgb(ctx, (1, 0.8, 0.45), 0.85)
-    ctx.arc(0, 0, 140, math.radians(-5), math.radians(185))
+    ctx.arc(0, 0, 108, math.radians(-5), math.radians(185))
     ctx.stroke()
     ctx.restore()
-    # the hero, big, in a triumphant pose
+    # a small moon on the right
+    ctx.arc(545, 60, 22, 0, 2 * math.pi)
+    ctx.set_source(rad(538, 52, 3, 24, [(0, (0.85, 0.9, 1.0)), (1, (0.3, 0.4, 0.6))]))
+    ctx.fill()
+    # the hero in a triumphant pose, feet on the banner's bottom edge
     ctx.save()
-    ctx.translate(s / 2 - 64 * 3.6 + 20, s - 128 * 3.6 - 20)
-    ctx.scale(3.6, 3.6)
+    ctx.translate(w / 2 - 64 * 1.65, h - 128 * 1.65)
+    ctx.scale(1.65, 1.65)
     draw_hero(ctx, dict(legs=((-14, -8), (16, 8)), arms=((-40, -20), (115, 150)), lean=0))
     ctx.restore()
 
 
 def make_title():
-    surf, ctx = canvas(512, 512)
+    surf, ctx = canvas(640, 220)
     title_art(ctx)
     img = to_rgba(surf)
-    txt = text_layer(512, 512, "SPACE ZANKU", FONT_BOLD, 64, (256, 470), (255, 230, 90, 255),
-                     stroke=5, stroke_fill=(30, 12, 20, 255))
+    txt = text_layer(640, 220, "in a Velmo Vorerod", FONT_BOLD, 26, (500, 178), (255, 230, 90, 255),
+                     stroke=4, stroke_fill=(30, 12, 20, 255))
     return over(img, txt)
 
 
