@@ -135,13 +135,6 @@ bool AnyStartControlDown() {
   return false;
 }
 
-struct TitleLoop {
-  int slide = 0;
-  bool pressedBefore = false;
-  bool startLatch = false;
-  bool heldEscape = false;
-};
-
 void StartPlay(TitleLoop& t) {
   FlowState& flow = Flow();
   Channel& jingle = Channels().slot[1];
@@ -182,6 +175,8 @@ void DrawLivesMenu(TitleLoop& t, int w, int h) {
     }
   }
 }
+
+}  // namespace
 
 void TitleFrame(TitleLoop& t) {
   FlowState& flow = Flow();
@@ -229,8 +224,6 @@ void TitleFrame(TitleLoop& t) {
   t.heldEscape = t.heldEscape && KeyDown(kEscape);
   if (!t.heldEscape && KeyDown(kEscape)) CloseProgram();
 }
-
-}  // namespace
 
 FlowState& Flow() {
   static FlowState state;

@@ -19,6 +19,15 @@ FlowState& Flow();
 // Start-up: tables, debug log, setup, audio driver, graphics and assets. The
 // caller has initialised the platform layer.
 void StartUp();
+// The title screen's own state between frames.
+struct TitleLoop {
+  int slide = 0;  // frames since entering, 0..32
+  bool pressedBefore = false;
+  bool startLatch = false;
+  bool heldEscape = false;
+};
+// One frame of the title screen.
+void TitleFrame(TitleLoop& t);
 // Runs the title screen until the program closes.
 void TitleScreen();
 // The whole program: StartUp then TitleScreen; returns the exit code.
