@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services/files.h"
@@ -142,6 +144,54 @@ void BM_SpritesAt60fps_EngineTestLook_NoShortcuts(benchmark::State& state) {
 BENCHMARK(BM_SpritesAt60fps_EngineTestLook)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesAt60fps_Visible)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpritesAt60fps_EngineTestLook_NoShortcuts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same budget estimated from CPU time, which other programs on the
+// machine disturb far less than wall time: the main thread's work (our code
+// and the driver's front end) plus the rasteriser threads' work shared over
+// the cores, per sprite, from frames of 0 and 3000 sprites.
+double CpuMs(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct FrameCost {
+  double mainMs, rasterMs;
+};
+
+FrameCost CostOf(const Scene& scene, int n, bool batched, const Look& look, std::mt19937& rng) {
+  constexpr int kFrames = 20;
+  DrawFrame(scene, n, batched, look, rng);
+  double main0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), all0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  for (int i = 0; i < kFrames; ++i) DrawFrame(scene, n, batched, look, rng);
+  double main = CpuMs(CLOCK_THREAD_CPUTIME_ID) - main0, all = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0;
+  return {main / kFrames, (all - main) / kFrames};
+}
+
+void BM_SpritesAt60fps_EstimatedFromCpu(benchmark::State& state) {
+  Scene& scene = GetScene();
+  if (!scene.ready) {
+    state.SkipWithError("needs a display (run under Xvfb)");
+    return;
+  }
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::mt19937 rng(241);
+  for (auto _ : state) {
+    for (bool batched : {true, false}) {
+      FrameCost empty = CostOf(scene, 0, batched, kEngineTestLook, rng);
+      FrameCost full = CostOf(scene, 3000, batched, kEngineTestLook, rng);
+      double mainPer = (full.mainMs - empty.mainMs) / 3000, rasterPer = (full.rasterMs - empty.rasterMs) / 3000;
+      double base = empty.mainMs + empty.rasterMs / cores;
+      int sprites = int((kFrameBudgetMs - base) / (mainPer + rasterPer / cores));
+      std::string path = batched ? "batched" : "plain";
+      state.counters[path + "_main_us"] = mainPer * 1000;
+      state.counters[path + "_raster_us"] = rasterPer * 1000;
+      state.counters[path] = sprites;
+    }
+  }
+  state.counters["ratio"] = state.counters["batched"] / std::max(1.0, double(state.counters["plain"]));
+}
+BENCHMARK(BM_SpritesAt60fps_EstimatedFromCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Time of one frame of 2000 sprites (arg 1 batched, 0 plain).
 void BM_FrameOf2000Sprites(benchmark::State& state) {
