@@ -87,6 +87,7 @@ void ShutdownGraphicsService() {
   CloseGraphics();
   ForgetTextures();
   g.renderer.reset();  // the GL renderer stops SDL's video system as it goes
+  g.headless = true;    // anything drawn after this is only counted
   if (!g.fakeModes) g.modes.clear();
 }
 
