@@ -110,6 +110,8 @@ void DrawImage(Image image, float x, float y, int frame) {
   ImageData* img = FindImage(image);
   if (!img || frame < 0 || frame >= img->frames) return;
   unsigned texture = ImageTexture(*img);
+  // A texture the driver refused (too large) must not show as a plain box.
+  if (texture == 0 && GfxService().open) return;
   int blend = GfxService().blend;
   // Where transparent texels change nothing, only the part of the frame that
   // has any opaque texel is drawn (a texel more when filtered, for the

@@ -67,6 +67,7 @@ void DrawText(const std::string& text, float x, float y) {
   ++g.stats.texts;
   FontData& font = *FindFont(g.font);
   unsigned texture = FontTexture(font);
+  if (texture == 0 && g.open) return;
   float tw = float(font.atlas.width), th = float(font.atlas.height);
   long pen = 0;  // 1/64 pixels, as FreeType measures
   for (unsigned char ch : text) {

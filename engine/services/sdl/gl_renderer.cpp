@@ -132,8 +132,15 @@ class GLRenderer final : public Renderer {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    bool made = glGetError() == GL_NO_ERROR;
     glBindTexture(GL_TEXTURE_2D, texture_);
+    if (!made) {
+      glDeleteTextures(1, &id);  // too large for the driver: draws of it are skipped
+      return 0;
+    }
     return id;
   }
 
