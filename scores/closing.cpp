@@ -18,6 +18,10 @@ constexpr int kPageWidth = 640, kPageHeight = 480;
 
 bool AltF4Held() { return KeyDown(115) && (KeyDown(164) || KeyDown(165)); }
 
+// Any key that can have closed the program: F4, either Alt, or the title's Escape.
+// All of them must be up, or the one still held would end the page at once.
+bool ClosingKeyHeld() { return KeyDown(115) || KeyDown(164) || KeyDown(165) || KeyDown(27); }
+
 void DrawFeedbackPage() {
   Cls();
   SetColourAlpha(0, 0, 80, 1);
@@ -86,10 +90,9 @@ void CloseProgram() {
   CloseGraphics();
   if (OpenGraphics(kPageWidth, kPageHeight, 0, 60)) {
     SetVirtualResolution(kPageWidth, kPageHeight);
-    // The keys that closed the game (Alt+F4, or the title's Escape) must not
-    // also close the page; a close request ends the wait all the same.
+    // A close request ends the waits all the same.
     bool closeRequested = false;
-    while ((AltF4Held() || KeyDown(27)) && !closeRequested) {
+    while (ClosingKeyHeld() && !closeRequested) {
       IdleWait();
       closeRequested = AppTerminate() != 0;
     }

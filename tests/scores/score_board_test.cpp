@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/services/input.h"
+#include "engine/setup_file.h"
 #include "scores/score_file.h"
+#include "tests/scores/scripted.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -94,4 +97,19 @@ TEST(NameEntry, EditsOneStepAtATimeAndRefusesWhatTheFileCannotHold) {
     EXPECT_EQ(name, c.want) << "\"" << c.name << "\" typed " << c.typed << " backspace "
                             << c.backspace;
   }
+}
+
+TEST(NameEntry, TypesRefusesErasesAndConfirmsWithFireOnceReleased) {
+  ScratchGameFolder folder;
+  ScoreData().PlayerName = "Jo";
+  ::Setup().keyBindings[10] = 330;  // start control of set 1: button 0 of pad 1
+  // The button is still held from the play: it must not confirm until pressed again.
+  ScriptFromNow(
+      "0 joy 0 button 0 down\n1 joy 0 button 0 up\n2 type ny|x\n8 press Backspace\n"
+      "9 release Backspace\n11 joy 0 button 0 down\n13 joy 0 button 0 up");
+  EnterName();
+  EXPECT_EQ(ScoreData().PlayerName, "Jony");
+  EXPECT_EQ(JoyDown(0, 0), 0);  // returns only once the confirming button is let go
+  ::Setup().keyBindings[10] = 0;
+  ScoreData() = ScoreState();
 }

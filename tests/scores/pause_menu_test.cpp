@@ -1,0 +1,50 @@
+#include "scores/pause_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/main_flow.h"
+#include "tests/scores/scripted.h"
+
+namespace {
+
+// Runs the menu under a script counted from its opening.
+int PauseWith(const std::string& script) {
+  ScratchGameFolder folder;
+  ScriptFromNow(script);
+  Flow().gameState = 2;  // as EndFrame sets it while the menu runs
+  const int answer = PauseMenu();
+  Flow().gameState = 0;
+  return answer;
+}
+
+}  // namespace
+
+TEST(PauseMenu, HeldDownMovesOnceAndFireChooses) {
+  // Down held for four frames moves one item, not four.
+  EXPECT_EQ(PauseWith("1 press Down\n5 release Down\n7 press Space\n9 release Space"), 99);
+  // Two separate presses move twice.
+  EXPECT_EQ(PauseWith("1 press Down\n2 release Down\n3 press Down\n4 release Down\n"
+                      "6 press Space\n8 release Space"),
+            1);
+}
+
+TEST(PauseMenu, UpAndDownWrapAround) {
+  EXPECT_EQ(PauseWith("1 press Up\n2 release Up\n4 press Space\n6 release Space"), 99);
+  EXPECT_EQ(PauseWith("1 press Up\n2 release Up\n3 press Up\n4 release Up\n"
+                      "6 press Space\n8 release Space"),
+            1);
+}
+
+TEST(PauseMenu, FireHeldAtOpeningMustBeReleasedFirst) {
+  // Were the latch clear at first, the held Space would choose "Continue" at once.
+  EXPECT_EQ(PauseWith("0 press Space\n3 release Space\n5 press Down\n6 release Down\n"
+                      "8 press Space\n10 release Space"),
+            99);
+}
+
+TEST(PauseMenu, EscapeWaitsForReleaseThenAnswersForTheHighlight) {
+  EXPECT_EQ(PauseWith("0 press Escape\n1 release Escape\n4 press Escape\n6 release Escape"), 1);
+  EXPECT_EQ(PauseWith("0 press Escape\n1 release Escape\n3 press Down\n4 release Down\n"
+                      "6 press Escape\n8 release Escape"),
+            99);
+}
