@@ -3,6 +3,7 @@
 // client-side vertex arrays, and read-back of the back buffer.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -341,6 +342,12 @@ void RestoreDesktopAtExit() {
 
 std::unique_ptr<Renderer> MakeGLRenderer() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // A software rasteriser copies each frame's vertex arrays into buffers of
+  // a few megabytes that it frees again; left to its defaults the C library
+  // hands those back to the system every frame and pays page faults to get
+  // them again. Keeping them costs the process a few megabytes.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
   if (!gExitHandlerSet) {
     std::atexit(RestoreDesktopAtExit);
     gExitHandlerSet = true;
