@@ -26,6 +26,7 @@ class MusicFolder {
  public:
   MusicFolder() {
     UseHeadlessPlatform();
+    setup_ = Setup();
     dir_ = MakeTempDir();
     previous_ = std::filesystem::current_path();
     std::filesystem::create_directories(dir_ / "music");
@@ -39,6 +40,7 @@ class MusicFolder {
   ~MusicFolder() {
     Music() = MusicState{};
     MusicSamples() = MusicBank{};
+    Setup() = setup_;
     std::filesystem::current_path(previous_);
   }
   void WriteTune(const std::string& name, const std::string& text) const {
@@ -60,4 +62,5 @@ class MusicFolder {
 
  private:
   std::filesystem::path dir_, previous_;
+  SetupState setup_;
 };

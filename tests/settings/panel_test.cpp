@@ -7,6 +7,8 @@
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/main_flow.h"
+#include "engine/services/files.h"
+#include "engine/services/graphics.h"
 #include "engine/services/input.h"
 #include "engine/setup_file.h"
 #include "scores/controls.h"
@@ -21,6 +23,11 @@ class SettingsPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     UseHeadlessPlatform();
+    setup_ = ::Setup();
+    controls_ = Controls();
+    gfx_ = Gfx();
+    frame_ = Frame();
+    controlMode_ = Flow().controlMode;
     previous_ = std::filesystem::current_path();
     const std::string dir = MakeTempDir();
     std::filesystem::create_directories(dir + "/Files/241");
@@ -38,6 +45,12 @@ class SettingsPanel : public ::testing::Test {
   void TearDown() override {
     Close();
     ResetInput();
+    // Other suites share these tables: leave them as they were found.
+    ::Setup() = setup_;
+    Controls() = controls_;
+    Gfx() = gfx_;
+    Flow().controlMode = controlMode_;
+    Frame() = frame_;
     std::filesystem::current_path(previous_);
   }
 
@@ -80,6 +93,11 @@ class SettingsPanel : public ::testing::Test {
   }
 
   std::filesystem::path previous_;
+  SetupState setup_;
+  ControlsState controls_;
+  GraphicsState gfx_;
+  FrameState frame_;
+  int controlMode_ = 0;
 };
 
 TEST_F(SettingsPanel, SlidesThirtyTwoPixelsAFrame) {
@@ -239,13 +257,33 @@ TEST_F(SettingsPanel, JoystickNamesSwitchTheirPortOnAndOff) {
   controls.joystickCount = 0;
 }
 
-TEST_F(SettingsPanel, ApplyClosesThePanel) {
+TEST_F(SettingsPanel, ApplySavesAndOpensTheChosenMode) {
+  SetFakeGraphicsModes({{800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 720, 32, 60}});
+  ApplyGraphicsSettings();
+  ASSERT_EQ(Gfx().modeCount, 3);
   Open();
+  int* settings = ::Setup().settings;
+  settings[kSetModeIndex] = 2;
+  Click(30, 106);  // on to 1280 x 720
+  ASSERT_EQ(settings[kSetWidth], 1280);
+  EXPECT_EQ(Gfx().chosenWidth, 800) << "nothing changes before Apply";
   Click(25, 285);  // "Apply" at (20, panelY + 260)
   EXPECT_EQ(Frame().settingsOpen, 0);
   EXPECT_EQ(Frame().mouseHit1, 0) << "the click is consumed";
+  EXPECT_EQ(Gfx().chosenWidth, 1280);
+  EXPECT_EQ(Gfx().chosenHeight, 720);
+  EXPECT_EQ(Gfx().screenWidth, 1600) << "a 16:9 mode draws on the wide virtual screen";
+  EXPECT_EQ(settings[kSetWidescreen], 1);
+  std::string saved;
+  ASSERT_TRUE(ReadAllBytes("../Setup.ini", saved));
+  EXPECT_NE(saved.find("Width=1280"), std::string::npos);
   DrawSettingsPanel();
   EXPECT_LT(PanelY(), 20);
+  // Leave the display as the other tests expect it.
+  settings[kSetWidth] = 800;
+  settings[kSetHeight] = 600;
+  ApplyGraphicsSettings();
+  SetFakeGraphicsModes({});
 }
 
 }  // namespace
