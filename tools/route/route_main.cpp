@@ -11,7 +11,6 @@
 
 #include "engine/graphics_mode.h"
 #include "engine/identity.h"
-#include "engine/services/audio.h"
 #include "engine/services/files.h"
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"
@@ -36,7 +35,7 @@ void Usage() {
       "  --files DIR      the game's data folder (default Files)\n"
       "  --seed N         the play's random seed (default 1)\n"
       "  --lives N        lives option: 0 five lives, 1 three, 2 one (default 0)\n"
-      "  --effort N       search steps per coin before it counts as out of reach (default 3000)\n"
+      "  --effort N       search steps per coin before it counts as out of reach (default 1500)\n"
       "  --out FILE       write the route as an input script\n"
       "  --zanku PATH     the game executable (default: zanku beside this tool)\n"
       "  --play-start N   the frame the play begins at (default: measured with the game)\n"
@@ -66,13 +65,17 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     std::error_code ec;
     o.zanku = (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "zanku").string();
   }
+  // The search runs in the data folder; paths given are the caller's.
   o.files = std::filesystem::absolute(o.files).string();
+  if (!o.out.empty()) o.out = std::filesystem::absolute(o.out).string();
+  o.zanku = std::filesystem::absolute(o.zanku).string();
   return true;
 }
 
-// The game's own start-up, as far as a play needs it: settings, the graphics
-// mode (its virtual screen decides what is near enough to draw and test) and
-// the game images, whose masks are the collision shapes.
+// The game's own start-up, as far as a play needs it: the graphics mode (its
+// virtual screen decides what is near enough to draw and test) and the game
+// images, whose masks are the collision shapes. The default settings, not a
+// local "Setup.ini": the route is made for, and checked with, a fresh game.
 bool LoadGame(const Options& o) {
   PlatformOptions platform;
   platform.headless = true;
@@ -82,7 +85,6 @@ bool LoadGame(const Options& o) {
     return false;
   }
   SetDefaultSettings();
-  ReadSetup(AudioDrivers());
   ChangeDir(GameFolder());
   ApplyGraphicsSettings();
   if (GameImg().imgPlayer == 0) LoadGameImages();
@@ -117,7 +119,7 @@ int WriteAndCheckScript(const Options& o, const RouteResult& r) {
   }
   std::printf("play begins at frame %ld\n", playStart);
   char summary[160];
-  std::snprintf(summary, sizeof summary, "%d of %d coins, %zu frames of play, %d lives lost.",
+  std::snprintf(summary, sizeof summary, "%d of %d coins, %zu frames of play, lives lost: %d.",
                 r.coins, r.coinsTotal, r.inputs.size(), r.livesLost);
   const std::string script = RouteScript(r.inputs, o.route.seed, playStart, o.name, summary);
   if (!AtomicWrite(o.out, script)) {

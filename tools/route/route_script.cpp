@@ -80,9 +80,11 @@ std::string CopyFilesToTemp(const std::string& filesDir) {
   std::error_code ec;
   fs::copy(filesDir, fs::path(tmpl) / "Files", fs::copy_options::recursive, ec);
   if (ec) return "";
-  // A record of an earlier run must not pass for this one's.
+  // A record of an earlier run must not pass for this one's, and the game
+  // starts with the default settings the route was made for.
   fs::remove(fs::path(tmpl) / "Files" / "241" / "scores.dat", ec);
   fs::remove(fs::path(tmpl) / "Files" / "241" / "scores.dat.bak", ec);
+  fs::remove(fs::path(tmpl) / "Files" / "Setup.ini", ec);
   return tmpl;
 }
 

@@ -13,7 +13,7 @@ struct RouteOptions {
   int livesOption = 0;         // 0 five lives, 1 three, 2 one
   int seed = 1;                // the play's random seed
   int screenWidth = 1280, screenHeight = 960;
-  int expansionsPerCoin = 3000;  // search effort before a coin counts as out of reach
+  int expansionsPerCoin = 1500;  // search effort before a coin counts as out of reach
   bool verbose = false;
 };
 
