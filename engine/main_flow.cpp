@@ -13,10 +13,12 @@
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"
+#include "engine/services/platform.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
 #include "game/game_images.h"
 #include "game/play.h"
+#include "music/music.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/score_board.h"
@@ -269,6 +271,8 @@ void StartUp() {
 }
 
 void TitleScreen() {
+  // The game itself plays no tune; --tune lets one be heard through the engine.
+  if (!GetPlatformOptions().tune.empty()) StartTitleTune(GetPlatformOptions().tune);
   TitleLoop t;
   for (;;) TitleFrame(t);
 }

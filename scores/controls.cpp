@@ -36,6 +36,7 @@ void CalibratePort(int port) {
   int platformPort = port - 1;
   info = JoyPortInfo{};
   info.present = JoyConnected(platformPort);
+  info.connected = info.present;
   if (!info.present) return;
   info.buttonCaps = JoyButtonCaps(platformPort);
   info.name = JoyName(platformPort);
@@ -92,11 +93,12 @@ void SyncJoysticks() {
   for (int port = 1; port <= kJoystickPorts; ++port) {
     JoyPortInfo& info = c.ports[port];
     bool connected = JoyConnected(port - 1);
-    // A different pad on a port counts as a new one (its rest values differ).
-    bool replaced = connected && info.present &&
+    // Only a pad that arrives (or a different pad on the port) is calibrated:
+    // a pad the player switched off in the settings panel stays off.
+    bool replaced = connected && info.connected &&
                     (JoyName(port - 1) != info.name || JoyButtonCaps(port - 1) != info.buttonCaps);
-    if (connected && (!info.present || replaced)) CalibratePort(port);
-    if (!connected) info.present = 0;
+    if (connected && (!info.connected || replaced)) CalibratePort(port);
+    if (!connected) info.present = info.connected = 0;
   }
   c.joystickCount = std::min(JoyCount(), kJoystickPorts);
 }

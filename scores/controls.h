@@ -10,8 +10,9 @@ struct JoyPortInfo {
   int buttonCaps = 0;
   std::string name;
   float rest[6] = {};  // X, Y, Z, R, U, V at rest
-  int present = 0;
+  int present = 0;    // the pad counts; the settings panel lets the player switch it off
   int hatCentred = 0;
+  int connected = 0;  // a pad was on the port at the last look
 };
 
 struct ControlsState {

@@ -161,6 +161,11 @@ TEST_F(ControlsTest, PadsPluggedInOrOutWhileRunning) {
   EXPECT_EQ(ScanInput(), 300);
   EXPECT_EQ(InputDown(381), 1) << "a pad on a port start-up never saw";
   EXPECT_EQ(Controls().joystickCount, 2);
+  // The player switches the pad off in the settings panel: it stays off while plugged in.
+  Controls().ports[2].present = 0;
+  EXPECT_EQ(InputDown(381), 0);
+  EXPECT_EQ(ScanInput(), 300);
+  EXPECT_EQ(Controls().ports[2].present, 0);
   SetDefaultSettings();
 }
 
