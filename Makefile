@@ -23,7 +23,7 @@ build-asan: deps
 	cmake --build build-asan -j $(JOBS)
 
 bench: build
-	scripts/run_bench.sh
+	scripts/run_bench.sh $(ARGS)
 
 clean:
 	rm -rf build build-asan build-fuzz
