@@ -98,6 +98,10 @@ void PrintReport(const RouteResult& r, const char* title) {
   std::printf("  lives lost: %d (%d left)\n", r.livesLost, r.livesLeft);
   std::printf("  play ended with every coin: %s\n", r.playEnded ? "yes" : "no");
   for (const MissedCoin& m : r.missed) {
+    if (m.nearestColumn < 0) {
+      std::printf("  unreached coin at column %d, row %d; not searched for\n", m.column, m.row);
+      continue;
+    }
     std::printf("  unreached coin at column %d, row %d; nearest cell reached: column %d, row %d\n",
                 m.column, m.row, m.nearestColumn, m.nearestRow);
   }
