@@ -1,5 +1,7 @@
 #include "tests/game/game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
 #include "game/game_images.h"
@@ -38,7 +40,10 @@ Pixmap LevelPixmap(const std::vector<std::string>& rows) {
 bool GraphicsServiceReady() {
   UseHeadlessPlatform();
   Pixmap probe = CreatePixmap(1, 1);
-  if (probe == 0) return false;
+  if (probe == 0) {
+    ADD_FAILURE() << "the headless graphics service cannot make pixmaps";
+    return false;
+  }
   FreePixmap(probe);
   return true;
 }

@@ -17,8 +17,8 @@ uint32_t LevelColour(char cell);
 // A pixmap of the rows (row 0 first); the caller frees it.
 Pixmap LevelPixmap(const std::vector<std::string>& rows);
 
-// True once the graphics service can build pixmaps and images (the headless
-// backend), which the level and mask tests need.
+// Starts the headless platform; true when the graphics service can build
+// pixmaps and images, which the level and mask tests need (a failure otherwise).
 bool GraphicsServiceReady();
 // Installs stand-in game images: full 64 x 64 tiles, a player whose frame 7
 // is a 38 x 112 body (x 45..82, y 16..127 of the 128 x 128 frame), flames

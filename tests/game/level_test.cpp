@@ -20,7 +20,7 @@ struct ColourRule {
 };
 
 TEST(LevelTest, EachColourRuleAtColumn5Row7) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   const ColourRule rules[] = {
       {"white", 0xFFFFFFFF, KindBlock, 4, 540, 0, 0, 0},
       {"near white reduces to white", 0xFFFFFAF0, KindBlock, 4, 540, 0, 0, 0},
@@ -69,7 +69,7 @@ TEST(LevelTest, EachColourRuleAtColumn5Row7) {
 }
 
 TEST(LevelTest, StartFireballAnglesLaunchersAndWhatIsKept) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   auto world = NewWorld();
   PlayingField& f = world->field;
   f.Kind(40, 2) = KindBlock;  // outside the small image: must survive

@@ -45,7 +45,7 @@ std::string PlayScript(long base) {
 
 TEST(PlayEndToEnd, ACoinThenLavaLeavesExactlyOneRecord) {
   const std::string files = SourceDir() + "/Files";
-  if (FileType(files + "/241/levels/001.png") != 1) GTEST_SKIP() << "needs the shipped level";
+  ASSERT_EQ(FileType(files + "/241/levels/001.png"), 1) << "the shipped level is missing";
   UseHeadlessPlatform();
   const std::string dir = MakeTempDir();
   ASSERT_EQ(std::system(("cp -r '" + files + "/241' '" + dir + "/241' && rm -f '" + dir +

@@ -148,7 +148,7 @@ TEST(HurtTest, ALifeThenProtectionForThreeHundredFrames) {
 }
 
 TEST(PlayerFieldTest, LandingStandingAndCrumblingABrick) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   InstallFixtureImages();
   auto world = StartedWorld({
       "........",
@@ -170,7 +170,7 @@ TEST(PlayerFieldTest, LandingStandingAndCrumblingABrick) {
 }
 
 TEST(PlayerFieldTest, RunningIntoAWallOnTheGroundStopsWithoutSliding) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   InstallFixtureImages();
   auto world = StartedWorld({
       "........",
@@ -194,7 +194,7 @@ TEST(PlayerFieldTest, RunningIntoAWallOnTheGroundStopsWithoutSliding) {
 }
 
 TEST(PlayerFieldTest, WallSlideAndWallJump) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   InstallFixtureImages();
   auto world = StartedWorld({
       "....#...",
@@ -228,7 +228,7 @@ TEST(PlayerFieldTest, WallSlideAndWallJump) {
 }
 
 TEST(PlayerFieldTest, CoinAndLavaInTheSameFrameCountAndHurt) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   InstallFixtureImages();
   auto world = StartedWorld({
       "..S.....",

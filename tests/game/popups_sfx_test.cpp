@@ -50,7 +50,7 @@ std::string TestWav() {
 TEST(SfxTest, CursorClampsAndVolume) {
   UseHeadlessPlatform();
   Sound sound = LoadSoundFromMemory(TestWav(), 0);
-  if (sound == 0) GTEST_SKIP() << "needs the audio service";
+  ASSERT_NE(sound, 0);
   AssetState& assets = Assets();
   assets.sounds[7] = sound;
   assets.sounds[8] = 0;

@@ -44,7 +44,7 @@ Outcome Play(int seed, int frames) {
 }
 
 TEST(ReplayTest, SameSeedAndInputGiveTheSamePlay) {
-  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  ASSERT_TRUE(GraphicsServiceReady());
   InstallFixtureImages();
   const Outcome a = Play(4242, 1500);
   const Outcome b = Play(4242, 1500);
