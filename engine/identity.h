@@ -5,6 +5,9 @@
 constexpr int gameNumber = 241;
 inline const std::string gameTitle = "Space Zanku";
 inline const std::string gameSubtitle = "in a Velmo Vorerod";
+// The author's and the community's web addresses (credits, thank-you box).
+inline const std::string kAuthorWebAddress = "tarnwick.example";
+inline const std::string kCommunityWebAddress = "grellow.example";
 
 // "#241 : Space Zanku in a Velmo Vorerod"
 std::string WindowTitle();

@@ -30,9 +30,10 @@ constexpr int kEscape = 27, kF1 = 112, kF4 = 115;
 const std::string kRule = "----------------------------";
 
 void FillCredits(FlowState& flow) {
+  const std::string addresses = kAuthorWebAddress + ", " + kCommunityWebAddress;
   const char* lines[] = {
       "Space Zanku by Tarnwick",
-      "tarnwick.example, grellow.example",
+      addresses.c_str(),
       "",
       "Game",
       "C++, SDL2 and OpenGL",

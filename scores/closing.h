@@ -1,14 +1,10 @@
 // The closing sequence: save everything, say goodbye, show the feedback page, end.
 #pragma once
-#include <string>
 
 // Thrown by CloseProgram so the process ends through main's normal exit path.
 struct ProgramExit {
   int code = 0;
 };
-
-// The author's web address, shown on the score board's thank-you box.
-inline const std::string kAuthorWebAddress = "www.tarnwick.example.com";
 
 // Saves the setup and scores, shows the feedback page until any input, then
 // ends the program with exit code 0 (throws ProgramExit).
