@@ -177,16 +177,25 @@ void BM_SpritesAt60fps_EstimatedFromCpu(benchmark::State& state) {
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   std::mt19937 rng(241);
   for (auto _ : state) {
-    for (bool batched : {true, false}) {
-      FrameCost empty = CostOf(scene, 0, batched, kEngineTestLook, rng);
-      FrameCost full = CostOf(scene, 3000, batched, kEngineTestLook, rng);
-      double mainPer = (full.mainMs - empty.mainMs) / 3000, rasterPer = (full.rasterMs - empty.rasterMs) / 3000;
-      double base = empty.mainMs + empty.rasterMs / cores;
-      int sprites = int((kFrameBudgetMs - base) / (mainPer + rasterPer / cores));
-      std::string path = batched ? "batched" : "plain";
-      state.counters[path + "_main_us"] = mainPer * 1000;
-      state.counters[path + "_raster_us"] = rasterPer * 1000;
-      state.counters[path] = sprites;
+    // Other programs only ever add to the cost: the cheapest of a few
+    // alternating rounds is the one least disturbed.
+    double best[2][2] = {{1e9, 1e9}, {1e9, 1e9}}, base[2] = {1e9, 1e9};
+    for (int round = 0; round < 5; ++round)
+      for (int path = 0; path < 2; ++path) {
+        bool batched = path == 0;
+        FrameCost empty = CostOf(scene, 0, batched, kEngineTestLook, rng);
+        FrameCost full = CostOf(scene, 3000, batched, kEngineTestLook, rng);
+        best[path][0] = std::min(best[path][0], (full.mainMs - empty.mainMs) / 3000);
+        best[path][1] = std::min(best[path][1], (full.rasterMs - empty.rasterMs) / 3000);
+        base[path] = std::min(base[path], empty.mainMs + empty.rasterMs / cores);
+      }
+    for (int path = 0; path < 2; ++path) {
+      double mainPer = best[path][0], rasterPer = best[path][1];
+      int sprites = int((kFrameBudgetMs - base[path]) / (mainPer + rasterPer / cores));
+      std::string name = path == 0 ? "batched" : "plain";
+      state.counters[name + "_main_us"] = mainPer * 1000;
+      state.counters[name + "_raster_us"] = rasterPer * 1000;
+      state.counters[name] = sprites;
     }
   }
   state.counters["ratio"] = state.counters["batched"] / std::max(1.0, double(state.counters["plain"]));

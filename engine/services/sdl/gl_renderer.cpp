@@ -161,15 +161,6 @@ class GLRenderer final : public Renderer {
   void Draw(Primitive primitive, unsigned texture, int blend, const Vertex* v, int count) override {
     UseTexture(texture);
     UseBlend(blend);
-    // One colour for the whole batch (the common case: a run of sprites in
-    // one tint) is given once, so the rasteriser has nothing to interpolate.
-    bool oneColour = true;
-    for (int i = 1; i < count * (primitive == Primitive::Quads ? 4 : 2) && oneColour; ++i)
-      oneColour = v[i].r == v[0].r && v[i].g == v[0].g && v[i].b == v[0].b && v[i].a == v[0].a;
-    if (oneColour) {
-      glDisableClientState(GL_COLOR_ARRAY);
-      glColor4ub(v->r, v->g, v->b, v->a);
-    }
     if (primitive == Primitive::Lines) {
       SetPointers(v);
       glDrawArrays(GL_LINES, 0, count * 2);
@@ -183,7 +174,6 @@ class GLRenderer final : public Renderer {
       glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT,
                           QuadIndices());
     }
-    if (oneColour) glEnableClientState(GL_COLOR_ARRAY);
   }
 
   void DrawPlain(unsigned texture, int blend, const Vertex* v, int quads) override {
