@@ -2,6 +2,7 @@
 // clock, or the headless ones (no window, silent audio, virtual clock).
 #include "engine/services/platform.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/services/audio.h"
@@ -30,7 +31,8 @@ bool InitPlatform(const PlatformOptions& options) {
   bool scripted = !options.inputScript.empty();
   UseVirtualClock(options.headless || scripted, scripted && !options.headless);
   InitInputService(!options.headless);
-  InitGraphicsService(options.headless);
+  if (!InitGraphicsService(options.headless))
+    std::fprintf(stderr, "zanku: no display could be opened; running without a window\n");
   InitAudioService(options.headless);
   if (scripted && !LoadInputScript(options.inputScript)) return false;
   if (!options.recordFile.empty()) StartInputRecording(options.recordFile);
