@@ -1,0 +1,37 @@
+// Font loading on any bytes, then measuring and drawing text with whatever
+// loaded, on the headless renderer (which rasterises glyphs like the real one).
+#include "engine/services/graphics.h"
+#include "tests/fuzz/fuzz_target.h"
+
+int FuzzFont(const uint8_t* data, size_t size) {
+  EnsureFuzzPlatform();
+  if (size < 2) return 0;
+  // The first byte chooses the pixel size (including silly ones) and the style.
+  const int pixelSize = data[0] & 0x3F;
+  const int style = data[0] & 0x40 ? kFontSmooth : 0;
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const Font font = LoadImageFontFromMemory(bytes, pixelSize, style);
+  if (font == 0) return 0;
+  FUZZ_CHECK(false, "probe font " + std::to_string(TextWidth("Space")));
+  const Font before = GetImageFont();
+  SetImageFont(font);
+  std::string every;
+  for (int c = 1; c < 256; ++c) every += char(c);
+  FUZZ_CHECK(TextWidth("") == 0, "empty text has a width");
+  for (const std::string& text : {std::string("Space Zanku 0123"), every, std::string("\xFF\xFE\t\n")}) {
+    const int width = TextWidth(text);
+    FUZZ_CHECK(width >= 0 && width < 1 << 24, "text width out of range: " + std::to_string(width));
+    DrawText(text, 10, 20);
+  }
+  FUZZ_CHECK(TextHeight() >= 0, "negative text height");
+  SetScale(3, 0.5f);
+  SetRotation(33);
+  DrawText(every, -5, 700);
+  SetScale(1, 1);
+  SetRotation(0);
+  SetImageFont(before);
+  FreeFont(font);
+  return 0;
+}
+
+ZANKU_FUZZ_TARGET("font", FuzzFont)
