@@ -12,7 +12,6 @@ int FuzzFont(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Font font = LoadImageFontFromMemory(bytes, pixelSize, style);
   if (font == 0) return 0;
-  FUZZ_CHECK(false, "probe font " + std::to_string(TextWidth("Space")));
   const Font before = GetImageFont();
   SetImageFont(font);
   std::string every;

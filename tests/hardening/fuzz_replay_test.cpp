@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kTargets[] = {"setup", "scores", "music", "level", "wav", "font"};
+const char* const kTargets[] = {"setup", "scores", "music", "level", "wav", "font", "script"};
 
 std::vector<std::string>& Failures() {
   static std::vector<std::string> failures;
