@@ -46,7 +46,12 @@ void TakeScreenshot() {
                                     "_" + CurrentTime() + ")");
   std::string name = FreeScreenshotName(base);
   WriteLog("\tSaving Screenshot : " + name);
-  int saved = shot ? SavePixmapPNG(shot, name, 9) : 0;
+  // Saved here rather than through SavePixmapPNG so the log can say why a save failed.
+  std::string png, why = "nothing was grabbed";
+  int saved = 0;
+  if (shot && !EncodePNG(shot, 9, png)) why = "cannot encode the PNG";
+  if (!png.empty()) saved = AtomicWrite(name, png, &why) ? 1 : 0;
+  if (!saved) WriteLog("\tCould not save " + name + " : " + why);
   WriteLog("\tSaved Screenshot " + std::to_string(saved));
   WriteLog("");
   if (shot) FreePixmap(shot);
