@@ -55,3 +55,10 @@ const std::string& FuzzScratchDir() {
   }();
   return dir;
 }
+
+bool WriteScratchFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}

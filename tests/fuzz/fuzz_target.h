@@ -31,6 +31,8 @@ void SetFuzzFailureHandler(FuzzFailureHandler handler);
 void EnsureFuzzPlatform();
 // A private scratch folder for targets that must read from a file.
 const std::string& FuzzScratchDir();
+// Writes a scratch file plainly (no sync: a fuzzer writes thousands a second).
+bool WriteScratchFile(const std::string& path, const std::string& bytes);
 
 #ifdef ZANKU_LIBFUZZER
 #define ZANKU_FUZZ_TARGET(name, function)                                   \

@@ -56,7 +56,7 @@ int FuzzLevel(const uint8_t* data, size_t size) {
   const std::string folder = FuzzScratchDir() + "/levels";
   ::mkdir(folder.c_str(), 0755);
   const std::string path = folder + "/001.png";
-  if (!AtomicWrite(path, png)) return 0;
+  if (!WriteScratchFile(path, png)) return 0;
 
   static PlayingField field;
   for (int c = 0; c < kFieldColumns; ++c) {

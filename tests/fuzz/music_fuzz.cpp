@@ -24,7 +24,7 @@ int FuzzMusic(const uint8_t* data, size_t size) {
   // The sequencer reads the same text from a file, as a game's tune would be.
   const std::string folder = FuzzScratchDir() + "/music";
   ::mkdir(folder.c_str(), 0755);
-  if (!AtomicWrite(folder + "/fuzz.ini", text)) return 0;
+  if (!WriteScratchFile(folder + "/fuzz.ini", text)) return 0;
   const std::string back = CurrentDir();
   ChangeDir(FuzzScratchDir());
   StartMusic("fuzz", size > 0 ? data[0] : 1, 120);
