@@ -96,6 +96,9 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
   font.filtered = smooth;
   font.ascent = int(face->size->metrics.ascender >> 6);
   font.height = int((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
+  // A damaged font can claim a descender above its ascender (or absurd
+  // metrics); a line of its text is then as high as the size asked for.
+  if (font.height <= 0 || font.height > 8 * pixelSize) font.height = pixelSize;
   FT_Int32 loadFlags = FT_LOAD_RENDER | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
   std::vector<GlyphBitmap> bitmaps;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
