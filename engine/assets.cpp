@@ -117,12 +117,19 @@ int FontSize(int slot, float scaleA, float scaleB) {
   return static_cast<int>(f.baseSize * factor);
 }
 
+// Names in the log a data file that could not be loaded; the game goes on without it.
+static int Logged(int handle, const std::string& file) {
+  if (handle == 0) WriteLog("\tCould not load " + file);
+  return handle;
+}
+
 void LoadFonts(float scaleA, float scaleB) {
   AssetState& a = Assets();
   SetImageFont(0);  // the old fonts go away below
   for (int slot = 1; slot <= 13; ++slot) {
     if (a.fonts[slot]) FreeFont(a.fonts[slot]);
-    a.fonts[slot] = LoadImageFont(kFontTable[slot].file, FontSize(slot, scaleA, scaleB), kFontSmooth);
+    a.fonts[slot] = Logged(LoadImageFont(kFontTable[slot].file, FontSize(slot, scaleA, scaleB), kFontSmooth),
+                           kFontTable[slot].file);
   }
 }
 
@@ -133,7 +140,7 @@ int LoadSoundEffects() {
     std::string name = Right("000" + std::to_string(i), 3) + ".wav";
     if (FileType(name) == 0) continue;  // a gap keeps whatever the slot held
     WriteLog("\tSFX(" + std::to_string(i) + ")");
-    ReplaceSound(a.sounds[i], LoadSound(name, 0));
+    ReplaceSound(a.sounds[i], Logged(LoadSound(name, 0), name));
     if (a.sounds[i]) ++loaded;
   }
   return loaded;
@@ -159,15 +166,15 @@ void LoadCommonAssets() {
   SetImageFont(a.fonts[1]);
 
   WriteLog("\tDefault Icons");
-  ReplaceImage(a.imgIcons, LoadAnimImage("icons.png", 16, 16, 0, 64, kImageMasked | kImageFiltered));
+  ReplaceImage(a.imgIcons, Logged(LoadAnimImage("icons.png", 16, 16, 0, 64, kImageMasked | kImageFiltered), "icons.png"));
   ReplaceImage(a.imgIconsCrisp, LoadAnimImage("icons.png", 16, 16, 0, 64, kImageMasked));
 
   WriteLog("\tLogos");
-  ReplaceImage(a.imgLogo, LoadImage("logo.png", kImageMasked | kImageFiltered));
-  ReplaceImage(a.imgCommunityLogo, LoadImage("Grellow.png", kImageMasked | kImageFiltered));
+  ReplaceImage(a.imgLogo, Logged(LoadImage("logo.png", kImageMasked | kImageFiltered), "logo.png"));
+  ReplaceImage(a.imgCommunityLogo, Logged(LoadImage("Grellow.png", kImageMasked | kImageFiltered), "Grellow.png"));
 
   WriteLog("\tBadgeGet");
-  ReplaceSound(a.sndBadge, LoadSound("badgeget.wav", 0));
+  ReplaceSound(a.sndBadge, Logged(LoadSound("badgeget.wav", 0), "badgeget.wav"));
 
   if (g.graphicsOpen == 0) ShowSplash();
 
@@ -176,7 +183,7 @@ void LoadCommonAssets() {
   // Back by full path: a missing "Common/" must not leave us a level too high.
   ChangeDir(gameFolder);
 
-  ReplaceImage(a.imgBadges, LoadAnimImage("badges.png", 64, 64, 0, 16, kImageMasked | kImageFiltered));
+  ReplaceImage(a.imgBadges, Logged(LoadAnimImage("badges.png", 64, 64, 0, 16, kImageMasked | kImageFiltered), "badges.png"));
 
   WriteLog("");
   WriteLog("Loading Sound effects");

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/draw_helpers.h"
+#include "engine/log.h"
 #include "game/effects.h"
 #include "game/game_images.h"
 #include "game/sfx.h"
@@ -17,7 +18,10 @@ int SolidCell(const PlayingField& field, int c, int r) {
 
 LevelInfo LoadLevel(PlayingField& field, EffectState& fx, const std::string& path) {
   Pixmap pixmap = LoadPixmap(path);
-  if (pixmap == 0) return {};
+  if (pixmap == 0) {
+    WriteLog("\tCould not load " + path);
+    return {};
+  }
   LevelInfo info = LoadLevelPixmap(field, fx, pixmap);
   FreePixmap(pixmap);
   return info;
