@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -123,7 +124,9 @@ bool LoadOpenAL(std::vector<std::string>& devices) {
   auto& s = AL();
   if (!s.tried) {
     s.tried = true;
-    s.library = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+    // ZANKU_OPENAL_LIBRARY names another library (tests make it one that is absent).
+    const char* name = std::getenv("ZANKU_OPENAL_LIBRARY");
+    s.library = dlopen(name ? name : "libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
     if (s.library && !BindAll(s)) {
       dlclose(s.library);
       s.library = nullptr;

@@ -1,0 +1,198 @@
+// Devices that come and go or are not there at all: SDL's virtual joysticks
+// plugged in and out during a play and while a binding is being captured, a
+// machine without any audio device, one without the OpenAL library, and a
+// display that offers no usable mode.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/graphics_mode.h"
+#include "engine/services/audio.h"
+#include "engine/services/audio_internal.h"
+#include "engine/services/clock.h"
+#include "engine/services/graphics.h"
+#include "engine/services/input.h"
+#include "engine/services/input/virtual_pad.h"
+#include "engine/services/input_internal.h"
+#include "engine/setup_file.h"
+#include "game/play_state.h"
+#include "game/player.h"
+#include "scores/controls.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+// Button 0 of the first joystick (port 1 in the bindings, 0 for the platform).
+constexpr int kPadButton0 = 250 + 50 * 1 + 30;
+
+struct SdlPads {
+  SdlPads() { InitInputService(true); }
+  ~SdlPads() {
+    ShutdownInputService();
+    InitInputService(false);
+  }
+};
+
+float RunFrames(PlayWorld& world, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    PumpEvents();
+    Step(world, ReadPlayerInput());
+  }
+  return world.play.px;
+}
+
+TEST(Devices, PadsPluggedAndUnpluggedDuringAPlay) {
+  UseHeadlessPlatform();
+  if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
+  InstallFixtureImages();
+  SdlPads sdl;
+  SetDefaultSettings();
+  ::Setup().keyBindings[5] = kPadButton0;  // set 1, right
+  int pad = AttachVirtualPad(false, 2, 4, 0);
+  if (pad < 0) GTEST_SKIP() << "SDL cannot make a virtual pad here";
+  PumpEvents();
+  auto world = StartedWorld({"#..............................................#",
+                             "#S............................................o#",
+                             "################################################"});
+  const float start = RunFrames(*world, 10);
+
+  SetVirtualPadButton(pad, 0, true);
+  const float running = RunFrames(*world, 30);
+  EXPECT_GT(running, start + 20) << "the pad's button runs right";
+
+  DetachVirtualPad(pad);  // pulled out with the button held
+  PumpEvents();
+  EXPECT_EQ(JoyConnected(0), 0);
+  EXPECT_EQ(InputDown(kPadButton0), 0) << "an absent port reads as not held";
+  const float coasted = RunFrames(*world, 30);
+  EXPECT_LT(RunFrames(*world, 30) - coasted, 1.0f) << "the player stopped with the pad gone";
+  EXPECT_EQ(::Setup().keyBindings[5], kPadButton0) << "the binding keeps its code";
+  EXPECT_EQ(world->play.endCode, 0);
+
+  // Plugged in again, the same binding works at once.
+  pad = AttachVirtualPad(false, 2, 4, 0);
+  ASSERT_GE(pad, 0);
+  PumpEvents();
+  SetVirtualPadButton(pad, 0, true);
+  const float before = RunFrames(*world, 1);
+  EXPECT_GT(RunFrames(*world, 30), before + 20) << "the pad works again after replugging";
+  SetVirtualPadButton(pad, 0, false);
+  DetachVirtualPad(pad);
+  PumpEvents();
+  RunFrames(*world, 5);
+}
+
+// The settings panel binds a control to whatever ScanInput sees first.
+TEST(Devices, CapturingABindingWhilePadsComeAndGo) {
+  UseHeadlessPlatform();
+  SdlPads sdl;
+  const int first = AttachVirtualPad(false, 2, 4, 0);
+  if (first < 0) GTEST_SKIP() << "SDL cannot make a virtual pad here";
+  const int second = AttachVirtualPad(false, 2, 4, 0);
+  ASSERT_GE(second, 0);
+  PumpEvents();
+  EXPECT_EQ(ScanInput(), 0) << "pads at rest hold nothing";
+  SetVirtualPadButton(second, 1, true);
+  PumpEvents();
+  EXPECT_EQ(ScanInput(), 250 + 50 * 2 + 31) << "button 1 of the second pad";
+  DetachVirtualPad(first);
+  PumpEvents();
+  EXPECT_EQ(JoyConnected(0), 0);
+  EXPECT_EQ(ScanInput(), 250 + 50 * 2 + 31) << "the second pad keeps its port";
+  EXPECT_EQ(InputDown(kPadButton0), 0);
+  DetachVirtualPad(second);
+  PumpEvents();
+  EXPECT_EQ(ScanInput(), 0) << "nothing held once every pad is gone";
+  EXPECT_EQ(InputDown(250 + 50 * 2 + 31), 0);
+}
+
+// No audio device at all: the silent driver takes over and keeps the
+// channels' state and time, so the game can test and steer its sounds.
+TEST(Devices, NoAudioDeviceLeavesTheSilentDriverKeepingChannels) {
+  UseHeadlessPlatform();
+  ShutdownAudioService();
+  setenv("SDL_AUDIODRIVER", "none", 1);
+  InitAudioService(false);
+  EXPECT_EQ(CurrentAudioDriver(), "Silent");
+  EXPECT_EQ(SetAudioDriver("FreeAudio"), 0);
+  EXPECT_EQ(CurrentAudioDriver(), "Silent");
+  std::string wav = "RIFF....WAVEfmt ";
+  auto le = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) wav += char(v >> (8 * i));
+  };
+  le(16, 4), le(1, 2), le(1, 2), le(44100, 4), le(88200, 4), le(2, 2), le(16, 2);
+  wav += "data";
+  le(4410 * 2, 4);
+  wav += std::string(4410 * 2, '\x10');  // 100 ms
+  const Sound sound = LoadSoundFromMemory(wav, 0);
+  ASSERT_NE(sound, 0);
+  const Channel channel = CueSound(sound);
+  SetChannelVolume(channel, 0.5f);
+  SetChannelPaused(channel, 0);
+  EXPECT_EQ(ChannelPlaying(channel), 1);
+  AdvanceVirtualClock(50);
+  EXPECT_EQ(ChannelPlaying(channel), 1) << "halfway through";
+  SetChannelPaused(channel, 1);
+  AdvanceVirtualClock(500);
+  EXPECT_EQ(ChannelPlaying(channel), 1) << "paused sounds wait";
+  SetChannelPaused(channel, 0);
+  AdvanceVirtualClock(80);
+  EXPECT_EQ(ChannelPlaying(channel), 0) << "the sound ended in silent time";
+  ShutdownAudioService();
+  unsetenv("SDL_AUDIODRIVER");
+  InitAudioService(true);
+}
+
+// A machine without the OpenAL library: the OpenAL drivers are not offered,
+// a setup file asking for one changes nothing, and sound goes on through the
+// device that works.
+TEST(Devices, WithoutTheOpenALLibrarySoundStaysOnAWorkingDriver) {
+  UseHeadlessPlatform();
+  ShutdownAudioService();
+  setenv("ZANKU_OPENAL_LIBRARY", "libzanku-no-openal.so.1", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  InitAudioService(false);
+  EXPECT_EQ(EnableOpenALAudio(), 0);
+  const std::vector<std::string> drivers = AudioDrivers();
+  for (const std::string& name : drivers) EXPECT_NE(name.rfind("OpenAL", 0), 0u) << name;
+  const std::string before = CurrentAudioDriver();
+  SetDefaultSettings();
+  ReadSetupText("AudioDriver = OpenAL Default\r\n", drivers);
+  EXPECT_EQ(::Setup().settings[kSetAudioDriver], 0);
+  EXPECT_EQ(SetAudioDriver("OpenAL Default"), 0);
+  EXPECT_EQ(CurrentAudioDriver(), before);
+  EXPECT_TRUE(before == "FreeAudio" || before == "Silent") << before;
+  ShutdownAudioService();
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("ZANKU_OPENAL_LIBRARY");
+  InitAudioService(true);
+}
+
+// A display whose modes are all of other shapes: the game keeps its own
+// window size, windowed or asked for full screen, and draws on.
+TEST(Devices, ADisplayWithNoUsableModeKeepsAWindow) {
+  UseHeadlessPlatform();
+  GameFolderFixture folder;
+  for (int fullscreen : {0, 1}) {
+    SetDefaultSettings();
+    ::Setup().settings[kSetFullscreen] = fullscreen;
+    ::Setup().settings[kSetWidth] = 1280;
+    ::Setup().settings[kSetHeight] = 1024;
+    SetFakeGraphicsModes({{1280, 1024, 32, 60}, {2560, 1080, 32, 60}, {720, 576, 16, 50}});
+    Gfx() = GraphicsState();
+    ApplyGraphicsSettings();
+    EXPECT_EQ(Gfx().modeCount, 0) << "no 4:3 or 16:9 mode in the list";
+    EXPECT_EQ(GraphicsWidth(), 800) << "fullscreen " << fullscreen;
+    EXPECT_EQ(GraphicsHeight(), 600);
+    EXPECT_EQ(Gfx().graphicsOpen, 1);
+    Cls();
+    DrawText("still drawing", 10, 10);
+    Flip(0);
+  }
+  SetFakeGraphicsModes({});
+  CloseGraphics();
+}
+
+}  // namespace
