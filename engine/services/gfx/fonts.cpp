@@ -32,6 +32,11 @@ constexpr int kFirstCode = 32, kLastCode = 255;
 // font file cannot make the atlas take gigabytes (the game's largest size is 115).
 constexpr int kMaxPixelSize = 256;
 constexpr int kMaxGlyphSide = 512;
+// A glyph may reach well past its em square, but not by this much; and all
+// glyphs together must fit an atlas of this many pixels (a real font at the
+// largest size the game uses needs a quarter of it).
+constexpr int GlyphSideLimit(int pixelSize) { return std::min(kMaxGlyphSide, 4 * pixelSize + 16); }
+constexpr long kMaxAtlasPixels = 16L << 20;
 
 }  // namespace
 
@@ -112,7 +117,8 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
     glyph.advance = int(std::clamp<FT_Pos>(slot->advance.x, 0, 4096 * 64));
     const FT_Bitmap& bm = slot->bitmap;
     int w = int(bm.width), h = int(bm.rows);
-    if (w <= 0 || h <= 0 || w > kMaxGlyphSide || h > kMaxGlyphSide || !bm.buffer || bm.pitch <= 0)
+    const int side = GlyphSideLimit(pixelSize);
+    if (w <= 0 || h <= 0 || w > side || h > side || !bm.buffer || bm.pitch <= 0)
       continue;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) continue;
     glyph.left = slot->bitmap_left;
@@ -133,6 +139,9 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
     bitmaps.push_back(std::move(g));
   }
   FT_Done_Face(face);
+  long area = 0;
+  for (const GlyphBitmap& g : bitmaps) area += long(g.w + 2) * long(g.h + 2);
+  if (area > kMaxAtlasPixels) return false;
   PackAtlas(bitmaps, font);
   out = std::move(font);
   return true;
