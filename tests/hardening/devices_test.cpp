@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/services/audio.h"
 #include "engine/services/audio_internal.h"
@@ -18,6 +19,7 @@
 #include "game/play_state.h"
 #include "game/player.h"
 #include "scores/controls.h"
+#include "settings/panel.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/headless.h"
@@ -82,6 +84,61 @@ TEST(Devices, PadsPluggedAndUnpluggedDuringAPlay) {
   DetachVirtualPad(pad);
   PumpEvents();
   RunFrames(*world, 5);
+}
+
+// The settings panel lists the pads and lights a port while its first button
+// is held; pads pulled out and put back while it is open change only that.
+TEST(Devices, PadsComeAndGoOnTheOpenSettingsPanel) {
+  UseHeadlessPlatform();
+  SdlPads sdl;
+  const SetupState setup = ::Setup();
+  const FrameState frame = Frame();
+  const GraphicsState gfx = Gfx();
+  SetDefaultSettings();
+  ::Setup().keyBindings[5] = kPadButton0;
+  ::Setup().keyBindings[25] = 250 + 50 * 2 + 31;  // set 2, right: button 1 of the second pad
+  const SetupState bound = ::Setup();
+  int first = AttachVirtualPad(false, 2, 4, 0);
+  if (first < 0) GTEST_SKIP() << "SDL cannot make a virtual pad here";
+  const int second = AttachVirtualPad(false, 2, 4, 0);
+  ASSERT_GE(second, 0);
+  Frame().settingsOpen = 1;
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) {
+      PumpEvents();
+      SyncJoysticks();
+      DrawSettingsPanel();
+    }
+  };
+  frames(40);
+  EXPECT_EQ(PanelY(), 20) << "the panel is open";
+  SetVirtualPadButton(first, 0, true);
+  SetVirtualPadButton(second, 1, true);
+  frames(2);
+  EXPECT_EQ(ControlDown(5, 1), 1);
+  DetachVirtualPad(first);  // pulled out with its button held
+  frames(10);
+  EXPECT_EQ(JoyDown(0, 0), 0);
+  EXPECT_EQ(ControlDown(5, 1), 0) << "an absent port reads as not held";
+  EXPECT_EQ(ControlDown(5, 2), 1) << "the other pad keeps its port";
+  first = AttachVirtualPad(false, 2, 4, 0);
+  ASSERT_GE(first, 0);
+  frames(10);
+  EXPECT_EQ(ControlDown(5, 1), 0) << "a pad plugged back in starts released";
+  SetVirtualPadButton(first, 0, true);
+  frames(2);
+  EXPECT_EQ(ControlDown(5, 1), 1);
+  DetachVirtualPad(first);
+  DetachVirtualPad(second);
+  frames(10);
+  for (int slot = 0; slot < 101; ++slot) {
+    EXPECT_EQ(::Setup().keyBindings[slot], bound.keyBindings[slot]) << "binding " << slot;
+  }
+  Frame().settingsOpen = 0;
+  frames(40);
+  ::Setup() = setup;
+  Frame() = frame;
+  Gfx() = gfx;
 }
 
 // The settings panel binds a control to whatever ScanInput sees first.
