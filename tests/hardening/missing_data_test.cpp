@@ -33,6 +33,8 @@ std::string Name(const Case& c) {
   return std::string(groups[int(c.group)]) + "_" + damages[int(c.damage)];
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
+
 Group GroupOf(const fs::path& relative) {
   const std::string first = relative.begin()->string();
   const std::string ext = relative.extension().string();
