@@ -214,14 +214,26 @@ TEST_F(FaultInjection, KillingTheGameMidSaveLeavesOneWholeList) {
   ScoreData().ScoreList = lists[0];
   ASSERT_TRUE(SaveScores());
 
-  // Kill moments spread over a few saves, measured on this machine.
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 20; ++i) SaveScores();
-  const long perSave = std::max<long>(
-      50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-                  .count() / 20);
+  // Kill moments spread from the fork to the end of the child's third save,
+  // timed on this machine (a fork of a large process can take longer than a save).
+  auto timeChild = [&](int saves) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (int n = 0; n < saves; ++n) {
+        ScoreData().ScoreList = lists[n % 2];
+        SaveScores();
+      }
+      ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
+  long threeSaves = 0;
+  for (int i = 0; i < 5; ++i) threeSaves = std::max<long>(threeSaves, timeChild(3));
   std::mt19937 random(20261212);
-  std::uniform_int_distribution<long> moment(0, 3 * perSave);
+  std::uniform_int_distribution<long> moment(0, threeSaves);
   int seen[2] = {};
   for (int run = 0; run < 1000; ++run) {
     const pid_t child = ::fork();
