@@ -25,5 +25,8 @@ build-asan: deps
 bench: build
 	scripts/run_bench.sh $(ARGS)
 
+fuzz: deps
+	scripts/fuzz.sh $(SECONDS)
+
 clean:
 	rm -rf build build-asan build-fuzz
