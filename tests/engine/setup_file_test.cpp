@@ -9,6 +9,7 @@
 
 #include "engine/services/files.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -186,17 +187,7 @@ TEST(SetupFile, SaveReplacesTheFileSafelyFromTheGameFolder) {
 
   // A disk that fills up halfway through the new file.
   ::Setup().settings[kSetWidth] = 1024;
-  long written = 0;
-  GetFileHooks().write = [&](int fd, const char* data, long size) -> long {
-    long allowed = 40 - written;
-    if (allowed <= 0) {
-      errno = ENOSPC;
-      return -1;
-    }
-    long n = ::write(fd, data, size < allowed ? size : allowed);
-    if (n > 0) written += n;
-    return n;
-  };
+  FailWritesAfter(40, ENOSPC);
   SaveSetup();
   ResetFileHooks();
   EXPECT_EQ(CurrentDir(), folder.game);

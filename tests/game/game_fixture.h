@@ -26,6 +26,10 @@ bool GraphicsServiceReady();
 void InstallFixtureImages();
 
 // A fresh world (empty field) on the heap.
+// A small level where every part of a play's state changes: fireballs, a
+// crusher, fire bars both ways, launchers both ways, coins and bricks.
+extern const std::vector<std::string> kBusyLevel;
+
 std::unique_ptr<PlayWorld> NewWorld();
 // A world holding the level of the rows, started as PlayGame starts it.
 std::unique_ptr<PlayWorld> StartedWorld(const std::vector<std::string>& rows, int livesOption = 0);

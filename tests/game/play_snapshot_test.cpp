@@ -10,19 +10,6 @@
 
 namespace {
 
-// Fireballs, a crusher, fire bars both ways, launchers both ways, coins and
-// bricks the run crumbles, so every part of a play's state changes.
-const std::vector<std::string> kLevel = {
-    "................................................",
-    "..........C..............C......................",
-    "................................................",
-    "....o.....o....o....F...o....o.......f....o.....",
-    "..S.............................................",
-    "..........bbb.......................>.......<...",
-    "#####LL12LL######bb####LLLLL###########2211#####",
-    "################################################",
-};
-
 // Right with jumps now and then, and back left for a while.
 PlayerInput InputAt(long frame) {
   const bool left = frame % 300 > 240;
@@ -95,7 +82,7 @@ TEST(PlaySnapshotTest, RestoredPlayRunsOnLikeTheUninterruptedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto straight = StartedWorld(kLevel);
+    auto straight = StartedWorld(kBusyLevel);
     SeedRnd(777);
     const PlayStart start(*straight);
     PlayFrames(*straight, c.saveAt);
@@ -105,7 +92,7 @@ TEST(PlaySnapshotTest, RestoredPlayRunsOnLikeTheUninterruptedOne) {
     const uint64_t rndAfter = RndState();
 
     // Restored over a world that has moved on, and over an empty one.
-    auto again = StartedWorld(kLevel);
+    auto again = StartedWorld(kBusyLevel);
     PlayFrames(*again, 50);
     RestorePlay(whole, *again);
     PlayFrames(*again, c.runOn);

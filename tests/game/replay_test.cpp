@@ -10,17 +10,6 @@
 
 namespace {
 
-const std::vector<std::string> kBusyLevel = {
-    "................................................",
-    "..........C..............C......................",
-    "................................................",
-    "....o.....o....o....F...o....o.......f....o.....",
-    "..S.............................................",
-    "..........bbb.......................>.......<...",
-    "#####LL12LL######bb####LLLLL###########2211#####",
-    "################################################",
-};
-
 struct Outcome {
   float px, py, vx, vy;
   int score, lives, endCode, invulnerable;
@@ -56,7 +45,6 @@ TEST(ReplayTest, SameSeedAndInputGiveTheSamePlay) {
 }  // namespace
 
 namespace {
-
 TEST(PlayFrameTest, AMissingLevelEndsThePlayAfterItsFirstFrame) {
   UseHeadlessPlatform();
   InstallFixtureImages();

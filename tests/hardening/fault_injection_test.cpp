@@ -24,23 +24,10 @@
 #include "engine/setup_file.h"
 #include "scores/score_file.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/headless.h"
 
 namespace {
-
-// A disk that takes `room` more bytes and then answers with err.
-void FailWritesAfter(long room, int err) {
-  auto left = std::make_shared<long>(room);
-  GetFileHooks().write = [left, err](int fd, const char* data, long size) -> long {
-    if (*left <= 0) {
-      errno = err;
-      return -1;
-    }
-    const long n = ::write(fd, data, std::min(size, *left));
-    if (n > 0) *left -= n;
-    return n;
-  };
-}
 
 void FailSync(int err) {
   GetFileHooks().fsync = [err](int) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/services/files.h"
+#include "tests/support/file_faults.h"
 
 namespace {
 
@@ -60,17 +61,7 @@ TEST(Files, AtomicWriteKeepsTheOldFileWhenAWriteFails) {
   ASSERT_TRUE(AtomicWrite(path, "old contents"));
   std::string big(10000, 'n');
   for (long failAt : {0L, 1L, 4096L, 9999L}) {
-    long written = 0;
-    GetFileHooks().write = [&](int fd, const char* data, long size) -> long {
-      long allowed = failAt - written;
-      if (allowed <= 0) {
-        errno = ENOSPC;
-        return -1;
-      }
-      long n = ::write(fd, data, size < allowed ? size : allowed);
-      if (n > 0) written += n;
-      return n;
-    };
+    FailWritesAfter(failAt, ENOSPC);
     std::string why;
     EXPECT_FALSE(AtomicWrite(path, big, &why, path + ".bak")) << "failing at " << failAt;
     EXPECT_NE(why.find("write"), std::string::npos) << why;
