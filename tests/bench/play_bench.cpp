@@ -14,6 +14,7 @@
 #include "game/hazards.h"
 #include "game/play.h"
 #include "game/play_state.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"
 #include "engine/services/graphics_internal.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "engine/main_flow.h"
 #include "engine/services/platform.h"
+#include "build_paths.h"
 
 namespace {
 

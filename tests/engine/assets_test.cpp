@@ -13,6 +13,7 @@
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"
 #include "tests/engine/engine_fixture.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "engine/services/files.h"
 #include "tests/support/headless.h"
+#include "build_paths.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "engine/services/graphics.h"
 #include "tests/support/headless.h"
+#include "build_paths.h"
 
 TEST(Window, TitleScreenDrawsAndEscapeLeavesCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";

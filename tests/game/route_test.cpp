@@ -12,6 +12,7 @@
 #include "scores/score_file.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/headless.h"
+#include "build_paths.h"
 
 namespace {
 

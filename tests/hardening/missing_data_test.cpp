@@ -10,6 +10,7 @@
 
 #include "engine/services/files.h"
 #include "tests/support/headless.h"
+#include "build_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 
 #include "engine/services/input.h"
 #include "engine/services/platform.h"
+#include "build_paths.h"
 
 namespace {
 std::vector<std::string>& TempDirs() {
