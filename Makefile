@@ -2,7 +2,7 @@
 # Both install the Debian packages they miss, then build with CMake and Ninja.
 JOBS ?= 2
 
-.PHONY: play test build build-asan deps bench fuzz content clean
+.PHONY: play test build build-asan deps bench fuzz content clean package
 
 play: build
 	./build/zanku $(ARGS)
@@ -28,5 +28,13 @@ bench: build
 fuzz: deps
 	scripts/fuzz.sh $(SECONDS)
 
+# The Debian package and a tarball, from a fresh release build of the game alone.
+package: deps
+	rm -rf build-package
+	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build build-package -j $(JOBS) --target zanku man_page
+	cd build-package && cpack
+	@ls build-package/*.deb build-package/*.tar.gz
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-package

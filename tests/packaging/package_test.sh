@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Debian package, unpacked into a temporary root rather than installed:
+# its desktop entry and metainfo validate, and its launcher, started from an
+# unrelated folder, plays a scripted game in the player's own folder, leaving
+# the record and the setup there and the installed files untouched.
+#   package_test.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+tmp=$(realpath "$(mktemp -d)")
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pkg" > "$tmp/cpack.log" 2>&1 ||
+  { cat "$tmp/cpack.log"; fail "cpack"; }
+debs=("$tmp"/pkg/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single .deb in ${debs[*]}"
+root="$tmp/root"
+dpkg-deb -x "${debs[0]}" "$root"
+
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+
+# Everything about every installed file, to compare after the runs.
+manifest() { (cd "$root" && find . -printf '%p %y %s %m %T@ %l\n' | LC_ALL=C sort); }
+manifest > "$tmp/before"
+
+# Start, pause at once and quit, then name the record in the entry that follows.
+elsewhere="$tmp/elsewhere"
+mkdir -p "$elsewhere" "$tmp/home"
+cat > "$elsewhere/play.txt" <<'EOF'
+0 seed 7
+0 press Z
+360 release Z
+430 press Escape
+432 release Escape
+440 press Down
+442 release Down
+450 press Space
+452 release Space
+EOF
+for f in $(seq 560 2 574); do printf '%s press Backspace\n%s release Backspace\n' "$f" "$((f + 1))"; done \
+  >> "$elsewhere/play.txt"
+printf '580 type Packaged\n600 press Return\n602 release Return\n' >> "$elsewhere/play.txt"
+
+launcher="$root/usr/bin/space-zanku"
+(cd "$elsewhere" && env -u XDG_DATA_HOME HOME="$tmp/home" timeout 120 "$launcher" --headless \
+   --input play.txt --frames 800 > "$tmp/run.log" 2>&1) || { cat "$tmp/run.log"; fail "first player's run"; }
+
+player="$tmp/home/.local/share/space-zanku/Files"
+[ -f "$player/Setup.ini" ] || fail "no Setup.ini in $player"
+[ -f "$player/241/scores.dat" ] || fail "no scores.dat in $player/241"
+grep -q '|Packaged|' "$player/241/scores.dat" || fail "the play's record is not in scores.dat"
+for link in 241/levels Common/logo.png; do
+  [ -L "$player/$link" ] || fail "$link is not a link"
+  case $(readlink -f "$player/$link") in
+    "$root"/usr/share/space-zanku/Files/*) ;;
+    *) fail "$link does not lead into the installed data" ;;
+  esac
+done
+[ "$(ls "$elsewhere")" = "play.txt" ] || fail "the game wrote into the folder it was started from"
+
+# A second player, through XDG_DATA_HOME, starts afresh and leaves the first alone.
+cp "$player/241/scores.dat" "$tmp/first-scores"
+(cd "$elsewhere" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/second" timeout 60 "$launcher" \
+   --headless --frames 200 > "$tmp/run2.log" 2>&1) || { cat "$tmp/run2.log"; fail "second player's run"; }
+[ -f "$tmp/second/space-zanku/Files/Setup.ini" ] || fail "no Setup.ini for the second player"
+! grep -qs "|Packaged|" "$tmp/second/space-zanku/Files/241/scores.dat" || fail "the second player got the first one's record"
+cmp -s "$player/241/scores.dat" "$tmp/first-scores" || fail "the second run changed the first player's scores"
+
+manifest > "$tmp/after"
+diff "$tmp/before" "$tmp/after" || fail "the runs changed the installed files"
+echo "package test passed"
