@@ -24,7 +24,8 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 manifest() { (cd "$root" && find . -printf '%p %y %s %m %T@ %l\n' | LC_ALL=C sort); }
 manifest > "$tmp/before"
 
-# Start, pause at once and quit, then name the record in the entry that follows.
+# Z held from the start begins a play (near frame 322); Escape, Down, Space
+# quit it from the pause menu, and the name entry that follows names the record.
 elsewhere="$tmp/elsewhere"
 mkdir -p "$elsewhere" "$tmp/home"
 cat > "$elsewhere/play.txt" <<'EOF'
