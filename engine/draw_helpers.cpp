@@ -30,10 +30,14 @@ float ClampFloat(float v, float lo, float hi) {
   return v;
 }
 
-void SetColourAlpha(float r, float g, float b, float a) {
+void SetColourAlpha(float r, float g, float b) {
   SetColor(static_cast<int>(ClampFloat(r, 0, 255)), static_cast<int>(ClampFloat(g, 0, 255)),
            static_cast<int>(ClampFloat(b, 0, 255)));
-  if (a >= 0) SetAlpha(ClampFloat(a, 0, 1));
+}
+
+void SetColourAlpha(float r, float g, float b, float a) {
+  SetColourAlpha(r, g, b);
+  SetAlpha(ClampFloat(a, 0, 1));
 }
 
 void SetScaleXY(float sx, float sy) { SetScale(sx, sy); }

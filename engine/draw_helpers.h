@@ -9,8 +9,10 @@
 void ResetDrawState();
 // 0 solid, 1 alpha, 2 shade, 3 light.
 void SetBlendKind(int kind);
-// Colour clamped to 0..255; alpha clamped to 0..1 when given (a < 0 leaves it).
-void SetColourAlpha(float r, float g, float b, float a = -1.0f);
+// Colour clamped to 0..255; the alpha is left as it was.
+void SetColourAlpha(float r, float g, float b);
+// Colour clamped to 0..255 and alpha clamped to 0..1 (a fading alpha below 0 is 0).
+void SetColourAlpha(float r, float g, float b, float a);
 void SetScaleXY(float sx, float sy);
 void SetScaleXY(float s);
 void SetAngle(float degrees);

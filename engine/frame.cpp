@@ -133,10 +133,11 @@ int EndFrame(int showPointer) {
     SaveSetup();
   }
   if (f.dropFrame == 1) f.gcCollected = GCCollect();
-  bool focusLost = FocusLost();
   if (!(slow && f.dropFrame == 1)) {
     if (KeyHit(kF11)) TakeScreenshot();
-    // A player who switches away expects the game to wait for him.
+    // A player who switches away expects the game to wait for him. The request
+    // is taken only here: a dropped frame must leave it for the next one.
+    const bool focusLost = FocusLost() == 1;
     if ((KeyDown(kEscape) || focusLost) && Flow().gameState == 1) answer = RunPauseMenu();
   }
   DrawSettingsPanel();

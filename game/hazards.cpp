@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int kPhaseStep = 4;  // degrees a hazard's phase moves each frame
+
 const std::array<float, 360>& SineTable() {
   static const std::array<float, 360> table = [] {
     std::array<float, 360> t{};
@@ -58,8 +60,12 @@ void Fireball(PlayWorld& w, die& h, int screenWidth, int screenHeight) {
   const int sy = static_cast<int>(h.y + 256 * s - camY + 16);
   // Only the upper half of its path is out of the lava.
   if (!OnScreen(sx, sy, 64, screenWidth, screenHeight) || s > 0) return;
+  // The whoosh as it leaves the lava: the table's sine is exactly 0 at 180, so
+  // a fireball stepping 176, 180, 184 is out at both 180 and 184; only the
+  // first frame out may sound, or the pit rattles.
   const int phase = h.ang % 360;
-  if (phase >= 178 && phase <= 184) PlaySfx(2, 1, 1, 0);
+  const bool leaving = SinDeg(h.ang - kPhaseStep) > 0;
+  if (phase >= 178 && phase <= 184 && leaving) PlaySfx(2, 1, 1, 0);
   DrawSprite(img.imgFlame, sx, sy, Rand(1, 15), 1);
   AddEmber(w.fx, sx + camX + 48, sy + camY + 48, 1);
   if (MasksOverlapScaled(img.imgFlame, sx + 16, sy + 16, Rand(1, 15), 0, 0.5f, 0.5f,
@@ -165,7 +171,7 @@ void HazardPass(PlayWorld& world, int screenWidth, int screenHeight) {
   size_t kept = 0;
   for (size_t i = 0; i < hazards.size(); i++) {
     die& h = hazards[i];
-    h.ang += 4;
+    h.ang += kPhaseStep;
     if (h.ang >= 1440) h.ang -= 1440;
     bool spent = false;
     switch (h.t) {

@@ -121,11 +121,13 @@ int InputDown(int code) {
   return 0;
 }
 
-int ControlDown(int action, int set) {
+int BoundCode(int action, int set) {
   int slot = (set - 1) * 20 + action;
   if (action < 0 || action >= 20 || slot < 0 || slot > 100) return 0;
-  return InputDown(Setup().keyBindings[slot]);
+  return Setup().keyBindings[slot];
 }
+
+int ControlDown(int action, int set) { return InputDown(BoundCode(action, set)); }
 
 int ScanInput() {
   if (KeyDown(kF11) || KeyDown(kF12)) return 0;

@@ -32,6 +32,8 @@ void CalibrateJoysticks();
 void SyncJoysticks();
 // 1 while the input of the code is held.
 int InputDown(int code);
+// The input code bound to the action (0..19) of the binding set (1..5); 0 for none.
+int BoundCode(int action, int set);
 // 1 while the action (0..19) of the binding set (1..5) is held.
 int ControlDown(int action, int set);
 // The first input held (keys, then joystick axes, hats, buttons), or 0; 0

@@ -229,16 +229,20 @@ void EditName(std::string& name, int typed, bool backspace) {
 
 namespace {
 
-// Any of the start and fire controls of any binding set.
-bool FireHeld() {
+// A joystick's start or fire control of any binding set. Keys bound to start
+// or fire are letters like any other here: the player is typing with them.
+bool PadFireHeld() {
   for (int set = 1; set <= 4; ++set) {
-    if (ControlDown(10, set) || ControlDown(11, set)) return true;
+    for (int action : {10, 11}) {
+      const int code = BoundCode(action, set);
+      if (code >= kFirstJoystickCode && InputDown(code)) return true;
+    }
   }
   return false;
 }
 
 // The keys that confirm a name; they must be let go before and after the screen.
-bool ConfirmHeld() { return KeyDown(27) || KeyDown(13) || MouseDown(1) || FireHeld(); }
+bool ConfirmHeld() { return KeyDown(27) || KeyDown(13) || MouseDown(1) || PadFireHeld(); }
 
 void DrawNameBackground(int W, int H) {
   SetAngle(-45);
@@ -271,7 +275,7 @@ void EnterName() {
     SetImageFont(Assets().fonts[5]);
     const std::string cursor = MilliSecs() % 600 < 300 ? "_" : " ";
     DrawTextAligned(W / 2 - TextWidth(name) / 2, H / 2, name + cursor, 0, 1);
-    confirmed = KeyHit(13) > 0 || MouseDown(1) || KeyDown(27) || FireHeld();
+    confirmed = KeyHit(13) > 0 || MouseDown(1) || KeyDown(27) || PadFireHeld();
     EndFrame(0);
   }
   SeedRnd(SeedFromClock());

@@ -385,8 +385,10 @@ void SetChannelRate(Channel channel, float rate) {
   ChannelRecord* r = Record(channel);
   if (!r) return;
   Sync();
-  // A rate of 0 or less would hold a note for ever; the slowest we play is 1/4.
-  const float rateNow = Sane(rate, 0.25f, 4, 1);
+  // The music asks for rates up to about 4.3 (a high note over a high chord),
+  // and for 0 where a note falls on no chord: that is a rest, which the mixer
+  // ends at once. The slowest sounding rate is 1/4.
+  const float rateNow = std::isfinite(rate) && rate <= 0 ? 0 : Sane(rate, 0.25f, 8, 1);
   if (rateNow == r->rate) return;
   r->rate = rateNow;
   if (r->state == ChannelState::Active) PostParams(channel, *r);

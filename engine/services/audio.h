@@ -42,7 +42,8 @@ void SetChannelPaused(Channel channel, int paused);
 void SetChannelVolume(Channel channel, float volume);
 // -1 left .. 1 right, as a balance: the near side keeps the full volume.
 void SetChannelPan(Channel channel, float pan);
-// Playback speed, 1 = recorded pitch; held to 0.25..4.
+// Playback speed, 1 = recorded pitch; held to 0.25..8. A rate of 0 (or less)
+// is a rest: the channel stops without a sound.
 void SetChannelRate(Channel channel, float rate);
 // 1 from the cue until the sound has ended or been stopped (a cued or paused
 // sound counts as playing).

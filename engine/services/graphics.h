@@ -31,8 +31,9 @@ void SetGraphicsDriver(int kind);
 int GetGraphicsDriver();
 // Set before the window opens; kept for later windows.
 void SetWindowTitle(const std::string& title);
-// depth 0: a window; 16/24/32: full screen at a real display mode where one
-// matches. Closes open graphics first. 1 on success.
+// depth 0: a window; 16/24/32: full screen at a real display mode of that
+// size. Closes open graphics first. 1 on success; 0, with nothing left open,
+// when the display refuses the mode.
 int OpenGraphics(int width, int height, int depth, int hertz);
 // Closes the window (restoring the desktop mode after full screen).
 void CloseGraphics();

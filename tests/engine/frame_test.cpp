@@ -68,6 +68,39 @@ TEST_F(FrameTest, DrawGlowSpriteRestoresTheDrawingState) {
   ResetDrawState();
 }
 
+TEST_F(FrameTest, SetColourAlphaClampsWhatItIsGiven) {
+  struct Case {
+    float r, g, b;
+    bool withAlpha;
+    float a;
+    int wantR, wantG, wantB;
+    float wantAlpha;  // the alpha before the call is 0.7
+  } cases[] = {
+      {300, -5, 127.9f, true, 0.5f, 255, 0, 127, 0.5f},
+      {10, 20, 30, false, 0, 10, 20, 30, 0.7f},
+      {0, 0, 0, true, 1.5f, 0, 0, 0, 1},
+      {255, 255, 255, true, -0.01f, 255, 255, 255, 0},  // a dying ember fades to nothing
+  };
+  for (const Case& c : cases) {
+    SetAlpha(0.7f);
+    if (c.withAlpha) {
+      SetColourAlpha(c.r, c.g, c.b, c.a);
+    } else {
+      SetColourAlpha(c.r, c.g, c.b);
+    }
+    int r, g, b;
+    GetColor(r, g, b);
+    const std::string row = "colour " + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                            std::to_string(c.b) + " alpha " +
+                            (c.withAlpha ? std::to_string(c.a) : "omitted");
+    EXPECT_EQ(r, c.wantR) << row;
+    EXPECT_EQ(g, c.wantG) << row;
+    EXPECT_EQ(b, c.wantB) << row;
+    EXPECT_FLOAT_EQ(GetAlpha(), c.wantAlpha) << row;
+  }
+  ResetDrawState();
+}
+
 TEST_F(FrameTest, MessagesLiveExactly180Frames) {
   AddMessage("first", 1);
   for (int i = 0; i < 100; ++i) EndFrame(0);

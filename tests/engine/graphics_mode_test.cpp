@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/frame.h"
 #include "engine/services/clock.h"
 #include "engine/services/graphics.h"
+#include "engine/services/graphics_internal.h"
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"
 #include "tests/engine/engine_fixture.h"
@@ -146,4 +148,29 @@ TEST(GraphicsMode, FullScreenWithoutADepthOpensAWindowAndSaysSo) {
             (std::vector<std::string>{"\tUsing OpenGL Driver", "\tResolution : 800x600,0"}));
   ASSERT_FALSE(Frame().messages.empty());
   EXPECT_EQ(Frame().messages.front().txt, "Can't set to fullscreen in this resolution.");
+}
+
+TEST(GraphicsMode, FullScreenTheDisplayRefusesOpensAWindowAndSaysSo) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  HeadlessGraphics platform;
+  if (!InitGraphicsService(false)) {
+    InitGraphicsService(true);
+    GTEST_SKIP() << "no video system";
+  }
+  GameFolderFixture folder;
+  // The list offers 1040 x 780 at 32 bits; the real display has no such mode
+  // and refuses it when asked.
+  SetFakeGraphicsModes({{1040, 780, 32, 60}});
+  Request(1040, 780);
+  ::Setup().settings[kSetFullscreen] = 1;
+  Frame().messages.clear();
+  ApplyGraphicsSettings();
+  EXPECT_EQ(GraphicsOpen(), 1);
+  EXPECT_EQ(GraphicsWidth(), 1040);
+  EXPECT_EQ(GraphicsHeight(), 780);
+  EXPECT_EQ(Section(folder.LogLines(), "\tUsing OpenGL Driver", 2),
+            (std::vector<std::string>{"\tUsing OpenGL Driver", "\tResolution : 1040x780,32"}));
+  ASSERT_EQ(Frame().messages.size(), 1u);
+  EXPECT_EQ(Frame().messages.front().txt, "Can't set to fullscreen in this resolution.");
+  InitGraphicsService(true);
 }

@@ -1,9 +1,13 @@
 // Crushers, darts, fireballs, fire bars and the draw budgets of the effects.
 #include <gtest/gtest.h>
 
+#include "engine/assets.h"
+#include "engine/channels.h"
 #include "engine/frame.h"
 #include "game/hazards.h"
 #include "game/play_state.h"
+#include "game/sfx.h"
+#include "tests/services/audio_test_util.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/headless.h"
 
@@ -136,6 +140,40 @@ TEST(FireballTest, OutOnlyInTheUpperHalfAndOnScreen) {
   EXPECT_TRUE(world->fx.embers.empty());
   EXPECT_EQ(SinDeg(180), 0);
   EXPECT_EQ(CosDeg(-90), 0);
+}
+
+TEST(FireballTest, WhooshesOnceACycleAsItLeavesTheLava) {
+  UseHeadlessPlatform();
+  const Sound whoosh = ConstantSound(1000, 100);
+  ASSERT_NE(whoosh, 0);
+  Assets().sounds[2] = whoosh;
+  // Every phase a fireball can have against the 4-degree step; at phase 0 the
+  // sine is exactly 0 at 180 degrees, the first frame out of the lava.
+  for (int start : {0, 1, 2, 3, 30}) {
+    auto world = NewWorld();
+    PlayerAway(*world);
+    world->fx.hazards.push_back(Hazard(kFireball, 5, 10));
+    world->fx.hazards[0].ang = start;
+    int whooshes = 0;
+    bool wasOut = true;  // it starts out of the lava: no whoosh is owed before it dives
+    for (int frame = 0; frame < 180; frame++) {  // two cycles
+      const size_t embers = world->fx.embers.size();
+      const int cursor = Sfx().cursor;
+      HazardPass(*world, 1280, 960);
+      const bool out = world->fx.embers.size() > embers;
+      const bool whooshed = Sfx().cursor != cursor;
+      EXPECT_EQ(whooshed, out && !wasOut) << "start " << start << " ang " << world->fx.hazards[0].ang;
+      whooshes += whooshed;
+      wasOut = out;
+    }
+    EXPECT_EQ(whooshes, 2) << "start " << start;
+  }
+  for (int i = kFirstSfxSlot; i < kSfxSlotsEnd; i++) {
+    if (Channels().slot[i]) StopChannel(Channels().slot[i]);
+    Channels().slot[i] = 0;
+  }
+  Assets().sounds[2] = 0;
+  FreeSound(whoosh);
 }
 
 TEST(EffectsBudgetTest, GlowsAndEmbersAreDroppedFirst) {

@@ -27,7 +27,7 @@ std::string PlayScript(long base) {
     s += std::to_string(base + frame) + " " + event + "\n";
   };
   at(0, "press Right");
-  // Jump with Up: Z would also confirm the name entry that follows.
+  // Jump with Up: the play needs no start key.
   for (int f = 20; f < 300; f += 25) {
     at(f, "press Up");
     at(f + 2, "release Up");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/frame.h"
 #include "engine/main_flow.h"
+#include "engine/setup_file.h"
 #include "tests/scores/scripted.h"
 
 namespace {
@@ -47,4 +49,22 @@ TEST(PauseMenu, EscapeWaitsForReleaseThenAnswersForTheHighlight) {
   EXPECT_EQ(PauseWith("0 press Escape\n1 release Escape\n3 press Down\n4 release Down\n"
                       "6 press Escape\n8 release Escape"),
             99);
+}
+
+TEST(PauseMenu, LosingFocusPausesThePlayInSlowSystemModeToo) {
+  // Events arrive with the flips, which slow-system mode makes only on every
+  // second frame; the frame after is a dropped one and must not lose them.
+  ScratchGameFolder folder;
+  ::Setup().settings[kSetSlowSystem] = 1;
+  Frame().dropFrame = 0;
+  Flow().gameState = 1;
+  ScriptFromNow("1 focuslost\n8 press Space\n10 release Space");
+  int paused = 0;
+  for (int frame = 0; frame < 20; ++frame) {
+    BeginFrame(1);
+    if (EndFrame(0) == 1) paused++;  // the menu ran and "Continue" was chosen
+  }
+  Flow().gameState = 0;
+  ::Setup().settings[kSetSlowSystem] = 0;
+  EXPECT_EQ(paused, 1);
 }

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/main_flow.h"
+#include "engine/services/graphics.h"
 #include "engine/services/input.h"
 #include "engine/setup_file.h"
+#include "scores/closing.h"
 #include "scores/score_file.h"
 #include "tests/scores/scripted.h"
 #include "tests/support/headless.h"
@@ -111,5 +117,76 @@ TEST(NameEntry, TypesRefusesErasesAndConfirmsWithFireOnceReleased) {
   EXPECT_EQ(ScoreData().PlayerName, "Jony");
   EXPECT_EQ(JoyDown(0, 0), 0);  // returns only once the confirming button is let go
   ::Setup().keyBindings[10] = 0;
+  ScoreData() = ScoreState();
+}
+
+namespace {
+
+// Script lines that type text as a keyboard does: each letter a key press
+// with its character, then the release; capitals under a held shift.
+std::string KeyboardTyping(int frame, const std::string& text) {
+  std::string lines;
+  auto at = [&lines](int f, const std::string& event) {
+    lines += std::to_string(f) + " " + event + "\n";
+  };
+  for (char c : text) {
+    const bool capital = std::isupper(static_cast<unsigned char>(c));
+    const std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (capital) at(frame, "press LShift");
+    at(frame + 1, "press " + key);
+    at(frame + 1, std::string("type ") + c);
+    at(frame + 2, "release " + key);
+    if (capital) at(frame + 2, "release LShift");
+    frame += 3;
+  }
+  return lines;
+}
+
+// Runs title frames (and the plays they start) until the script reaches frame.
+void TitleUntil(TitleLoop& title, long base, int frame) {
+  while (FlipCount() < base + frame) TitleFrame(title);
+}
+
+std::vector<std::string> RecordNames() {
+  std::vector<std::string> names;
+  for (const Scores& r : ScoreData().ScoreList) names.push_back(r.Name);
+  return names;
+}
+
+}  // namespace
+
+TEST(NameEntry, KeysBoundToStartAndFireTypeLikeAnyOther) {
+  ScratchGameFolder folder;  // no level: a play ends at its first frame
+  const SetupState setup = ::Setup();
+  const FlowState flow = Flow();
+  SetDefaultSettings();  // start is Z and fire is X
+  Flow() = FlowState();
+  ScoreData() = ScoreState();
+  ScoreData().PlayerName = "";
+  std::string script = "2 press Z\n4 release Z\n";  // from the title into a play
+  script += KeyboardTyping(20, "Lizzy");
+  script += "40 press Return\n42 release Return\n";
+  script += "70 press Z\n72 release Z\n";
+  for (int f = 90; f < 100; f += 2) {
+    script += std::to_string(f) + " press Backspace\n" + std::to_string(f + 1) +
+              " release Backspace\n";
+  }
+  script += KeyboardTyping(100, "Max");
+  script += "120 press Return\n122 release Return\n";
+  ScriptFromNow(script);
+  const long base = FlipCount();
+  TitleLoop title;
+  try {
+    TitleUntil(title, base, 65);
+    EXPECT_EQ(RecordNames(), std::vector<std::string>{"Lizzy"});
+    TitleUntil(title, base, 150);
+  } catch (const ProgramExit&) {
+    ADD_FAILURE() << "a screen was still waiting when the script ended";
+  }
+  std::vector<std::string> names = RecordNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Lizzy", "Max"}));
+  ::Setup() = setup;
+  Flow() = flow;
   ScoreData() = ScoreState();
 }

@@ -11,13 +11,15 @@ using AudioMixerTest = AudioTest;
 
 // A ramp plays back resampled: rate r reads the sound r frames per output
 // frame, and the channel stops after length / (r * soundRate / mixRate) frames.
+// Rates are held to 0.25..8, and a rate of 0 is a rest that ends at once.
 TEST_F(AudioMixerTest, RateResamplesAndSetsTheLength) {
   struct Case {
     int soundRate;
     float rate;
     int frames;  // output frames until the channel stops
-  } cases[] = {{44100, 1, 1000}, {44100, 2, 500}, {44100, 0.5f, 2000},
-               {22050, 1, 2000}, {44100, 4, 250}, {44100, 10, 250}, {44100, 0.1f, 4000}};
+  } cases[] = {{44100, 1, 1000},     {44100, 2, 500},   {44100, 0.5f, 2000},
+               {22050, 1, 2000},     {44100, 4, 250},   {44100, 10, 125},
+               {44100, 0.1f, 4000},  {44100, 4.238f, 236}, {44100, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sound rate " << c.soundRate << ", rate " << c.rate);
     std::vector<int> ramp(1000);
@@ -30,7 +32,7 @@ TEST_F(AudioMixerTest, RateResamplesAndSetsTheLength) {
     Mix(1);
     EXPECT_EQ(ChannelPlaying(ch), 0);
     // Linear interpolation of a ramp is the ramp itself.
-    const double perFrame = std::clamp(c.rate, 0.25f, 4.0f) * c.soundRate / 44100.0;
+    const double perFrame = std::clamp(c.rate, 0.25f, 8.0f) * c.soundRate / 44100.0;
     for (int k = 0; k < c.frames - 1; k += 37) {
       const double expected = k * perFrame * 16;
       ASSERT_NEAR(out[2 * k], expected, 1.0) << "frame " << k;
@@ -153,9 +155,15 @@ TEST_F(AudioMixerTest, ChannelHandlesAndBadSounds) {
   StopChannel(0);
   SetChannelRate(0, 2);
   EXPECT_EQ(ChannelPlaying(0), 0);
-  // Rates outside 1/4..4 are held to it; nonsense values fall back.
-  SetChannelRate(b, 0);
+  // Rates outside 1/4..8 are held to it, 0 and below are rests; nonsense values fall back.
+  SetChannelRate(b, 0.1f);
   EXPECT_EQ(ChannelRate(b), 0.25f);
+  SetChannelRate(b, 20);
+  EXPECT_EQ(ChannelRate(b), 8.0f);
+  SetChannelRate(b, -1);
+  EXPECT_EQ(ChannelRate(b), 0.0f);
+  SetChannelRate(b, NAN);
+  EXPECT_EQ(ChannelRate(b), 1.0f);
   SetChannelVolume(b, NAN);
   EXPECT_EQ(ChannelVolume(b), 0.0f);
   // A sound freed while it plays finishes playing.

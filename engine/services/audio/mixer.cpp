@@ -58,9 +58,9 @@ int32_t ToGain(float g) { return int32_t(std::lround(std::clamp(g, 0.0f, 1.0f) *
 void SetTargets(Voice& v, float volume, float pan, float rate) {
   v.targetL = ToGain(volume * std::min(1.0f, 1.0f - pan));
   v.targetR = ToGain(volume * std::min(1.0f, 1.0f + pan));
+  // Step 0 only for a rest (rate 0): it ends the voice at its first frame.
   const double step = double(rate) * v.sound->rate / kMixRate;
-  v.step = uint64_t(std::llround(step * 4294967296.0));
-  if (v.step == 0) v.step = 1;
+  v.step = rate > 0 ? std::max<uint64_t>(1, uint64_t(std::llround(step * 4294967296.0))) : 0;
 }
 
 bool Audible(const Voice& v) { return v.started && !v.paused && (v.gainL > 0 || v.gainR > 0); }
@@ -118,6 +118,7 @@ void Apply(MixerState& m, MixCommand& c) {
       break;
     case MixCommand::Params:
       if (!v) break;
+      if (!(c.rate > 0)) LeaveFade(m, *v);  // a sounding voice turned into a rest fades out
       SetTargets(*v, c.volume, c.pan, c.rate);
       if (!v->started) {
         v->gainL = v->targetL;
@@ -159,6 +160,7 @@ bool RenderVoice(Voice& v, int32_t* acc, int frames) {
   const uint32_t last = uint32_t(s.frames - 1);
   const bool stereo = s.channels == 2;
   const bool fading = v.channel == 0;
+  if (v.step == 0) return false;
   for (int i = 0; i < frames; i++) {
     if (v.pos >= end) return false;
     v.gainL = Glide(v.gainL, v.targetL);
@@ -249,7 +251,8 @@ void AdvanceFrames(int64_t frames) {
       v.gainL = v.targetL;
       v.gainR = v.targetR;
       const uint64_t end = uint64_t(v.sound->frames) << 32;
-      const uint64_t left = (end - v.pos + v.step - 1) / v.step;  // frames until it ends
+      // Frames until it ends; a rest has nothing to play.
+      const uint64_t left = v.step == 0 ? 0 : (end - v.pos + v.step - 1) / v.step;
       if (uint64_t(frames) >= left) {
         m.newEnds.push_back({v.channel, v.gen});
         v = std::move(m.voices.back());

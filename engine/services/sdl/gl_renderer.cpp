@@ -35,7 +35,10 @@ class GLRenderer final : public Renderer {
   bool Open(const std::string& title, int width, int height, int depth, int hertz) override {
     Close();
     SDL_DisplayMode mode{};
-    bool fullscreen = depth != 0 && FindMode(width, height, depth, hertz, mode);
+    const bool fullscreen = depth != 0;
+    // A full screen the display will not give is a failure, not a window: the
+    // caller falls back to a window itself and tells the player.
+    if (fullscreen && !FindMode(width, height, depth, hertz, mode)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -52,9 +55,12 @@ class GLRenderer final : public Renderer {
     gWindow = window_;
     gLive = this;
     if (fullscreen) {
-      if (SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
-          SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0)
-        fullscreen_ = true;
+      if (SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
+          SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+        Close();
+        return false;
+      }
+      fullscreen_ = true;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
