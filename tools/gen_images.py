@@ -169,7 +169,7 @@ BOOT = (0.30, 0.34, 0.46)
 # on either side (it reaches the next column 8 pixels from the middle).
 MASK_X0, MASK_X1, MASK_Y0 = 39, 88, 64
 FEET = 127
-HEAD_R = 15.5
+HEAD_R = 17.0
 THIGH, SHIN, UPPER, FORE = 8.0, 8.0, 8.5, 8.0
 HIP_Y = FEET - 3.5 - THIGH - SHIN  # ankle above the boot's sole, legs straight
 TORSO = 14
@@ -214,15 +214,17 @@ def wall_pose(i):
     # facing the wall on the right (at x 96): a glove and a boot pressed to
     # it, so these frames reach past the mask into the wall's own column
     return dict(legs=((-8, 4), (75 + 4 * i, 40 - 4 * i)),
-                arms=((-35 - 6 * i, -15), (95 + 4 * i, 85 + 3 * i)), lean=4, shift=6)
+                arms=((-35 - 6 * i, -15), (95 + 4 * i, 85 + 3 * i)), lean=4, shift=5)
 
 
 def draw_hero(ctx, pose, flash=False):
     lean = pose.get("lean", 0)
-    hip = (64.0 + pose.get("shift", 0), HIP_Y - pose.get("bob", 0))
+    # 2 right of the frame's middle, so that with the backpack behind him
+    # the body fills the mask evenly on both sides
+    hip = (66.0 + pose.get("shift", 0), HIP_Y - pose.get("bob", 0))
     shoulder = (hip[0] + lean, hip[1] - TORSO)
     # the helmet never rises above the mask's top row, outline included
-    head = (hip[0] + lean * 1.2 + 1, max(MASK_Y0 + 1.5 + HEAD_R, shoulder[1] - 12))
+    head = (hip[0] + lean * 1.2 + 1.5, max(MASK_Y0 + 1.5 + HEAD_R, shoulder[1] - 12))
 
     def leg(th, sh, fill):
         knee, foot = limb(hip, th, sh, THIGH, SHIN)
@@ -257,13 +259,13 @@ def draw_hero(ctx, pose, flash=False):
     ctx.save()
     ctx.translate(shoulder[0], shoulder[1])
     ctx.rotate(math.radians(lean * 1.5))
-    rrect(ctx, -20, -4, 10, 20, 2.5)
+    rrect(ctx, -23, -4, 12, 21, 2.5)
     rgb(ctx, INK)
     ctx.set_line_width(2)
     ctx.stroke_preserve()
     rgb(ctx, PACK)
     ctx.fill()
-    ctx.rectangle(-18, 1, 3, 3)
+    ctx.rectangle(-20, 1, 3, 3)
     rgb(ctx, ACCENT)
     ctx.fill()
     ctx.restore()
@@ -272,14 +274,14 @@ def draw_hero(ctx, pose, flash=False):
     ctx.save()
     ctx.translate((hip[0] + shoulder[0]) / 2, (hip[1] + shoulder[1]) / 2)
     ctx.rotate(math.radians(-lean * 1.5))
-    rrect(ctx, -11, -10, 22, 21, 6)
+    rrect(ctx, -13, -10, 26, 21, 7)
     rgb(ctx, INK)
     ctx.set_line_width(2)
     ctx.stroke_preserve()
-    ctx.set_source(lin(-11, 0, 11, 0, [(0, SUIT_SHADE), (0.55, SUIT), (1, SUIT)]))
+    ctx.set_source(lin(-13, 0, 13, 0, [(0, SUIT_SHADE), (0.55, SUIT), (1, SUIT)]))
     ctx.fill()
     # belt and chest light
-    ctx.rectangle(-11, 5, 22, 3)
+    ctx.rectangle(-13, 5, 26, 3)
     rgb(ctx, PACK)
     ctx.fill()
     rrect(ctx, 2, -2, 6, 5, 1.5)
@@ -301,15 +303,15 @@ def draw_hero(ctx, pose, flash=False):
     ctx.set_source(rad(hx - 5, hy - 6, 2, HEAD_R + 1, [(0, (1, 1, 1)), (0.6, SUIT), (1, SUIT_SHADE)]))
     ctx.fill()
     # antenna, leaning back so that it stays below the helmet's top
-    inked_line(ctx, [(hx - 9, hy - 10), (hx - 14, hy - 13)], 1.8, SUIT_SHADE, outline=1.6)
-    ctx.arc(hx - 14.5, hy - 13.5, 2, 0, 2 * math.pi)
+    inked_line(ctx, [(hx - 10, hy - 11), (hx - 15, hy - 14)], 1.8, SUIT_SHADE, outline=1.6)
+    ctx.arc(hx - 15.5, hy - 14.5, 2, 0, 2 * math.pi)
     rgb(ctx, (1.0, 0.45, 0.25) if not flash else (1, 1, 1))
     ctx.fill()
     # visor, facing right
     ctx.save()
-    ctx.translate(hx + 4, hy + 1.5)
+    ctx.translate(hx + 4.5, hy + 1.5)
     ctx.scale(1.0, 0.8)
-    ctx.arc(0, 0, 10, 0, 2 * math.pi)
+    ctx.arc(0, 0, 11, 0, 2 * math.pi)
     ctx.restore()
     rgb(ctx, INK)
     ctx.set_line_width(2.2)
@@ -317,7 +319,7 @@ def draw_hero(ctx, pose, flash=False):
     ctx.set_source(lin(hx, hy - 7, hx + 6, hy + 9, [(0, VISOR_HI), (1, VISOR_LO)]))
     ctx.fill()
     ctx.save()
-    ctx.translate(hx + 8, hy - 2)
+    ctx.translate(hx + 9, hy - 2.5)
     ctx.rotate(-0.6)
     ctx.scale(1, 0.45)
     ctx.arc(0, 0, 3.4, 0, 2 * math.pi)
