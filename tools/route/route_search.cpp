@@ -386,9 +386,12 @@ RouteResult ReplayRoute(const RouteOptions& options, const std::vector<uint8_t>&
   RouteResult result;
   result.inputs = inputs;
   const int livesAtStart = world.play.lives;
+  result.columns = CountColumns(world);
+  result.startX = world.play.px;
   for (uint8_t keys : inputs) {
     if (world.play.endCode != 0) break;
     StepFrame(world, keys, options);
+    result.frames.push_back({world.play.px, world.play.score});
     result.framesSimulated++;
   }
   result.coins = world.play.score;
