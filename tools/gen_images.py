@@ -150,8 +150,10 @@ def over(dst, src):
 
 
 # ---------------------------------------------------------------- the hero
-# Frames are 128x128 with the feet at the bottom centre (64, 127). The body
-# is kept inside the collision mask: x 45..82, y 16..127.
+# Frames are 128x128 with the feet on the bottom row and the body one cell
+# tall, in the frame's bottom half: the field tests centre the mask 64 pixels
+# above the feet, so a 64-pixel body puts the head on a ceiling after a bump.
+# The drawn body keeps inside the mask: x 39..88, y 64..127.
 
 SUIT = (0.93, 0.95, 0.98)
 SUIT_SHADE = (0.66, 0.72, 0.84)
@@ -162,7 +164,15 @@ ACCENT = (0.2, 0.9, 1.0)
 PACK = (0.36, 0.42, 0.56)
 BOOT = (0.30, 0.34, 0.46)
 
-MASK_X0, MASK_X1, MASK_Y0 = 45, 82, 16
+# 50 wide: running at 9 (slow) or 13.5 pixels a frame into a wall, snapped
+# back to his column's middle every frame, the mask still reaches the wall
+# on either side (it reaches the next column 8 pixels from the middle).
+MASK_X0, MASK_X1, MASK_Y0 = 39, 88, 64
+FEET = 127
+HEAD_R = 17.0
+THIGH, SHIN, UPPER, FORE = 8.0, 8.0, 8.5, 8.0
+HIP_Y = FEET - 3.5 - THIGH - SHIN  # ankle above the boot's sole, legs straight
+TORSO = 14
 
 
 def vec(angle_deg, length):
@@ -179,10 +189,10 @@ def limb(origin, a1, a2, l1, l2):
 
 POSES = {
     # legs: (thigh, shin) for back and front leg; arms: (upper, fore) back/front
-    "stand": dict(legs=((-5, -3), (6, 3)), arms=((-8, 8), (10, 25)), lean=0),
+    "stand": dict(legs=((-8, -4), (8, 4)), arms=((-14, 6), (14, 30)), lean=0),
     "rise": dict(legs=((-20, -70), (60, -15)), arms=((-150, -170), (88, 135)), lean=2),
     "fall": dict(legs=((-14, 4), (18, 30)), arms=((-120, -150), (125, 95)), lean=-1),
-    "icon": dict(legs=((-5, -3), (6, 3)), arms=((-8, 8), (115, 150)), lean=0),
+    "icon": dict(legs=((-8, -4), (8, 4)), arms=((-14, 6), (100, 125)), lean=0),
 }
 
 
@@ -190,50 +200,42 @@ def run_pose(i):
     p = 2 * math.pi * i / 6.0
     legs = []
     for q in (p, p + math.pi):
-        thigh = 36 * math.sin(q)
-        bend = 8 + 55 * max(0.0, -math.cos(q))
+        thigh = 40 * math.sin(q)
+        bend = 8 + 60 * max(0.0, -math.cos(q))
         legs.append((thigh, thigh - bend))
     arms = []
     for q in (p, p + math.pi):
-        up = -32 * math.sin(q)
-        arms.append((up, up + 65))
-    return dict(legs=tuple(legs), arms=tuple(arms), lean=4, bob=abs(math.cos(p)) * 3)
+        up = -40 * math.sin(q)
+        arms.append((up, up + 70))
+    return dict(legs=tuple(legs), arms=tuple(arms), lean=3, bob=abs(math.cos(p)) * 1.5)
 
 
 def wall_pose(i):
-    # facing the wall on the right (at x 96): a glove and a boot pressed to it
-    return dict(legs=((-6, 4), (62 + 3 * i, 20 - 4 * i)),
-                arms=((-35 - 6 * i, -15), (95 + 6 * i, 80 + 4 * i)), lean=3, wall=True)
-
-
-THIGH, SHIN, UPPER, FORE = 19, 19, 15, 14
+    # facing the wall on the right (at x 96): a glove and a boot pressed to
+    # it, so these frames reach past the mask into the wall's own column
+    return dict(legs=((-8, 4), (75 + 4 * i, 40 - 4 * i)),
+                arms=((-35 - 6 * i, -15), (95 + 4 * i, 85 + 3 * i)), lean=4, shift=5)
 
 
 def draw_hero(ctx, pose, flash=False):
     lean = pose.get("lean", 0)
-    # place the hip so that the lowest boot touches the bottom row
-    rel = []
-    for th, sh in pose["legs"]:
-        _, foot = limb((0, 0), th, sh, THIGH, SHIN)
-        rel.append(foot[1])
-    hip_y = 127 - 5 - max(rel)
-    hip_y = min(hip_y, 127 - 5 - (THIGH + SHIN) + 1)
-    hip_y -= pose.get("bob", 0)
-    hip = (64.0, hip_y)
-    shoulder = (64.0 + lean, hip_y - 33)
-    head = (64.0 + lean * 1.3, MASK_Y0 + 17.5 + (hip_y - (127 - 5 - THIGH - SHIN + 1)) * 0.0)
-    head = (head[0], max(MASK_Y0 + 17.5, shoulder[1] - 17))
+    # 2 right of the frame's middle, so that with the backpack behind him
+    # the body fills the mask evenly on both sides
+    hip = (66.0 + pose.get("shift", 0), HIP_Y - pose.get("bob", 0))
+    shoulder = (hip[0] + lean, hip[1] - TORSO)
+    # the helmet never rises above the mask's top row, outline included
+    head = (hip[0] + lean * 1.2 + 1.5, max(MASK_Y0 + 1.5 + HEAD_R, shoulder[1] - 12))
 
     def leg(th, sh, fill):
         knee, foot = limb(hip, th, sh, THIGH, SHIN)
-        inked_line(ctx, [hip, knee, foot], 14, fill)
-        # boot: a chunky rounded block, toe forward
+        inked_line(ctx, [hip, knee, foot], 8.5, fill, outline=2.5)
+        # boot: a chunky rounded block, toe forward, its sole at most on the bottom row
         ctx.save()
         ctx.translate(*foot)
         ctx.rotate(math.radians(-sh * 0.5))
-        rrect(ctx, -6.5, -4, 15, 9, 3.5)
+        rrect(ctx, -4.5, -2.5, 11, 6, 2.5)
         rgb(ctx, INK)
-        ctx.set_line_width(3)
+        ctx.set_line_width(2)
         ctx.stroke_preserve()
         rgb(ctx, BOOT)
         ctx.fill()
@@ -241,10 +243,10 @@ def draw_hero(ctx, pose, flash=False):
 
     def arm(up, fo, fill):
         elbow, hand = limb(shoulder, up, fo, UPPER, FORE)
-        inked_line(ctx, [shoulder, elbow, hand], 10, fill)
-        ctx.arc(hand[0], hand[1], 4.6, 0, 2 * math.pi)
+        inked_line(ctx, [shoulder, elbow, hand], 6.5, fill, outline=2.5)
+        ctx.arc(hand[0], hand[1], 3.4, 0, 2 * math.pi)
         rgb(ctx, INK)
-        ctx.set_line_width(2.5)
+        ctx.set_line_width(2)
         ctx.stroke_preserve()
         rgb(ctx, BOOT)
         ctx.fill()
@@ -257,13 +259,13 @@ def draw_hero(ctx, pose, flash=False):
     ctx.save()
     ctx.translate(shoulder[0], shoulder[1])
     ctx.rotate(math.radians(lean * 1.5))
-    rrect(ctx, -21, -2, 10, 28, 3)
+    rrect(ctx, -23, -4, 12, 21, 2.5)
     rgb(ctx, INK)
-    ctx.set_line_width(3)
+    ctx.set_line_width(2)
     ctx.stroke_preserve()
     rgb(ctx, PACK)
     ctx.fill()
-    ctx.rectangle(-19, 4, 4, 3)
+    ctx.rectangle(-20, 1, 3, 3)
     rgb(ctx, ACCENT)
     ctx.fill()
     ctx.restore()
@@ -272,20 +274,20 @@ def draw_hero(ctx, pose, flash=False):
     ctx.save()
     ctx.translate((hip[0] + shoulder[0]) / 2, (hip[1] + shoulder[1]) / 2)
     ctx.rotate(math.radians(-lean * 1.5))
-    rrect(ctx, -14, -22, 28, 42, 9)
+    rrect(ctx, -13, -10, 26, 21, 7)
     rgb(ctx, INK)
-    ctx.set_line_width(3)
+    ctx.set_line_width(2)
     ctx.stroke_preserve()
-    ctx.set_source(lin(-14, 0, 14, 0, [(0, SUIT_SHADE), (0.55, SUIT), (1, SUIT)]))
+    ctx.set_source(lin(-13, 0, 13, 0, [(0, SUIT_SHADE), (0.55, SUIT), (1, SUIT)]))
     ctx.fill()
     # belt and chest light
-    ctx.rectangle(-14, 11, 28, 4)
+    ctx.rectangle(-13, 5, 26, 3)
     rgb(ctx, PACK)
     ctx.fill()
-    rrect(ctx, 1, -11, 8, 7, 2)
+    rrect(ctx, 2, -2, 6, 5, 1.5)
     rgb(ctx, INK)
     ctx.fill()
-    ctx.rectangle(2.5, -9.5, 5, 4)
+    ctx.rectangle(3, -1, 4, 3)
     rgb(ctx, ACCENT)
     ctx.fill()
     ctx.restore()
@@ -294,33 +296,33 @@ def draw_hero(ctx, pose, flash=False):
 
     # helmet
     hx, hy = head
-    ctx.arc(hx, hy, 17, 0, 2 * math.pi)
+    ctx.arc(hx, hy, HEAD_R, 0, 2 * math.pi)
     rgb(ctx, INK)
-    ctx.set_line_width(3)
+    ctx.set_line_width(2.5)
     ctx.stroke_preserve()
-    ctx.set_source(rad(hx - 5, hy - 6, 2, 18, [(0, (1, 1, 1)), (0.6, SUIT), (1, SUIT_SHADE)]))
+    ctx.set_source(rad(hx - 5, hy - 6, 2, HEAD_R + 1, [(0, (1, 1, 1)), (0.6, SUIT), (1, SUIT_SHADE)]))
     ctx.fill()
-    # antenna
-    inked_line(ctx, [(hx - 8, hy - 12), (hx - 12, hy - 16)], 2, SUIT_SHADE, outline=2)
-    ctx.arc(hx - 12.5, hy - 16.5, 2, 0, 2 * math.pi)
+    # antenna, leaning back so that it stays below the helmet's top
+    inked_line(ctx, [(hx - 10, hy - 11), (hx - 15, hy - 14)], 1.8, SUIT_SHADE, outline=1.6)
+    ctx.arc(hx - 15.5, hy - 14.5, 2, 0, 2 * math.pi)
     rgb(ctx, (1.0, 0.45, 0.25) if not flash else (1, 1, 1))
     ctx.fill()
     # visor, facing right
     ctx.save()
-    ctx.translate(hx + 4, hy + 1)
-    ctx.scale(1.0, 0.78)
-    ctx.arc(0, 0, 10.5, 0, 2 * math.pi)
+    ctx.translate(hx + 4.5, hy + 1.5)
+    ctx.scale(1.0, 0.8)
+    ctx.arc(0, 0, 11, 0, 2 * math.pi)
     ctx.restore()
     rgb(ctx, INK)
-    ctx.set_line_width(2.5)
+    ctx.set_line_width(2.2)
     ctx.stroke_preserve()
-    ctx.set_source(lin(hx, hy - 8, hx + 6, hy + 9, [(0, VISOR_HI), (1, VISOR_LO)]))
+    ctx.set_source(lin(hx, hy - 7, hx + 6, hy + 9, [(0, VISOR_HI), (1, VISOR_LO)]))
     ctx.fill()
     ctx.save()
-    ctx.translate(hx + 8, hy - 3)
+    ctx.translate(hx + 9, hy - 2.5)
     ctx.rotate(-0.6)
     ctx.scale(1, 0.45)
-    ctx.arc(0, 0, 3.6, 0, 2 * math.pi)
+    ctx.arc(0, 0, 3.4, 0, 2 * math.pi)
     ctx.restore()
     rgb(ctx, (1, 1, 1), 0.9)
     ctx.fill()
@@ -329,12 +331,10 @@ def draw_hero(ctx, pose, flash=False):
 
 
 def hero_mask(ctx):
-    # Collision shape: narrower than a cell so the hero fits a one-cell shaft,
-    # a little under two cells tall, with its bottom row at the feet.
-    w = MASK_X1 - MASK_X0 + 1
-    ctx.rectangle(MASK_X0, MASK_Y0 + 8, w, 128 - MASK_Y0 - 8)
-    ctx.arc(64, MASK_Y0 + 15, 15, 0, 2 * math.pi)
-    ctx.rectangle(MASK_X0 + 4, MASK_Y0 + 4, w - 8, 10)
+    # Collision shape: a cell tall with its bottom row at the feet, rounded at
+    # the top like the helmet, and narrower than a cell so that the hero fits
+    # a one-cell shaft.
+    rrect(ctx, MASK_X0, MASK_Y0, MASK_X1 - MASK_X0 + 1, FEET - MASK_Y0 + 1 + 8, 8)
     ctx.set_source_rgb(1, 1, 1)
     ctx.set_antialias(cairo.ANTIALIAS_NONE)
     ctx.fill()
@@ -359,7 +359,6 @@ def make_player():
         else:
             f = frame(128, 128, draw_hero, POSES["stand"])
         frames.append(f)
-    # keep the drawn body inside the mask (outlines may not poke past it much)
     return strip(frames, 8)
 
 
@@ -874,9 +873,9 @@ def title_art(ctx):
     ctx.fill()
     # the hero in a triumphant pose, feet on the banner's bottom edge
     ctx.save()
-    ctx.translate(w / 2 - 64 * 1.65, h - 128 * 1.65)
-    ctx.scale(1.65, 1.65)
-    draw_hero(ctx, dict(legs=((-14, -8), (16, 8)), arms=((-40, -20), (115, 150)), lean=0))
+    ctx.translate(w / 2 - 64 * 2.8, h - 128 * 2.8)
+    ctx.scale(2.8, 2.8)
+    draw_hero(ctx, dict(legs=((-16, -8), (18, 8)), arms=((-40, -20), (95, 120)), lean=0))
     ctx.restore()
 
 

@@ -4,6 +4,7 @@
 
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
+#include "engine/services/files.h"
 #include "game/game_images.h"
 #include "game/play.h"
 #include "tests/support/headless.h"
@@ -81,6 +82,19 @@ void InstallFixtureImages() {
     g.imgDart = MakeStrip(64, 16, core);
     g.imgBrickBits = MakeStrip(16, 16, [](int, int, int) { return true; });
     return g;
+  }();
+  GameImg() = images;
+}
+
+void InstallShippedImages() {
+  UseHeadlessPlatform();
+  static GameImages images = [] {
+    const std::string home = CurrentDir();
+    ChangeDir(SourceDir() + "/Files/241");
+    GameImg() = GameImages{};
+    LoadGameImageFiles();
+    ChangeDir(home);
+    return GameImg();
   }();
   GameImg() = images;
 }

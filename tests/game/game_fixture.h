@@ -24,6 +24,9 @@ bool GraphicsServiceReady();
 // is a 38 x 112 body (x 45..82, y 16..127 of the 128 x 128 frame), flames
 // with a 32 x 32 core.
 void InstallFixtureImages();
+// Installs the game's own images from Files/241, for tests whose figures
+// depend on the shipped art (the hero's mask, the tiles, flames and darts).
+void InstallShippedImages();
 
 // A fresh world (empty field) on the heap.
 // A small level where every part of a play's state changes: fireballs, a
