@@ -44,10 +44,9 @@ float CosDeg(int degrees) { return SineTable()[Wrap360(degrees + 90)]; }
 
 namespace {
 
-// The player's mask as the fireball and crusher tests place it: 64 pixels
-// left of where the field tests put it. The rules were tuned with this offset.
-int HazardProbeX(const PlayWorld& w) { return static_cast<int>(w.play.px - 64 - w.cam.camX); }
-int HazardProbeY(const PlayWorld& w) { return static_cast<int>(w.play.py - 64 - w.cam.camY); }
+// The player's mask where he is drawn, as the field tests place it.
+int PlayerScreenX(const PlayWorld& w) { return static_cast<int>(w.play.px - w.cam.camX); }
+int PlayerScreenY(const PlayWorld& w) { return static_cast<int>(w.play.py - 64 - w.cam.camY); }
 
 void Fireball(PlayWorld& w, die& h, int screenWidth, int screenHeight) {
   const GameImages& img = GameImg();
@@ -63,7 +62,7 @@ void Fireball(PlayWorld& w, die& h, int screenWidth, int screenHeight) {
   DrawSprite(img.imgFlame, sx, sy, Rand(1, 15), 1);
   AddEmber(w.fx, sx + camX + 48, sy + camY + 48, 1);
   if (MasksOverlapScaled(img.imgFlame, sx + 16, sy + 16, Rand(1, 15), 0, 0.5f, 0.5f,
-                         img.imgPlayer, HazardProbeX(w), HazardProbeY(w), 7, 0, 1, 1)) {
+                         img.imgPlayer, PlayerScreenX(w), PlayerScreenY(w), 7, 0, 1, 1)) {
     w.play.hurt = 1;
   }
   SetScaleXY(2);
@@ -79,11 +78,12 @@ void Crusher(PlayWorld& w, die& h, int screenWidth, int screenHeight) {
   int sx = static_cast<int>(h.x - camX), sy = static_cast<int>(h.y - camY);
   if (h.d == 0 || h.d == 1) {
     h.y += 8;
-    // The crusher's mask sits 64 pixels left of where it is drawn.
+    // Both masks sit 64 pixels left of where they are drawn, so they meet
+    // where the drawings meet.
     if (OnScreen(sx, sy, 64, screenWidth, screenHeight) &&
         MasksOverlap(img.imgTiles, static_cast<int>(h.x - 32 - camX),
-                     static_cast<int>(h.y + 32 - camY), 8, img.imgPlayer, HazardProbeX(w),
-                     HazardProbeY(w), 7)) {
+                     static_cast<int>(h.y + 32 - camY), 8, img.imgPlayer,
+                     static_cast<int>(w.play.px - 64 - camX), PlayerScreenY(w), 7)) {
       w.play.hurt = 1;
     }
     if (SolidCell(w.field, col, row + 1)) h.d = -1, h.y = kCellSize * row;
@@ -105,16 +105,20 @@ bool Dart(PlayWorld& w, die& h, int screenWidth, int screenHeight) {
   if (++h.d == 8) h.d = 0;
   const int col = h.x / kCellSize, row = h.y / kCellSize;
   const int sx = static_cast<int>(h.x - w.cam.camX), sy = static_cast<int>(h.y - w.cam.camY);
-  if (OnScreen(sx, sy, 64, screenWidth, screenHeight)) {
-    DrawSprite(GameImg().imgDart, sx, sy, h.t == kDartLeft ? h.d + 8 : h.d, 1);
-  }
+  const int frame = h.t == kDartLeft ? h.d + 8 : h.d;
+  if (OnScreen(sx, sy, 64, screenWidth, screenHeight)) DrawSprite(GameImg().imgDart, sx, sy, frame, 1);
   bool spent = true;  // column 0, row 0 and anything outside end a dart
   if (col > 0 && col < kFieldColumns && row > 0 && row < kFieldRows) {
     const int kind = w.field.Kind(col, row);
     // A right-moving dart starts inside its own launcher and passes through others.
     spent = IsSolidKind(kind) && !(h.t == kDartRight && kind == KindLauncherRight);
   }
-  if (std::fabs(h.x - w.play.px) < 20 && std::fabs(h.y - (w.play.py - 64)) < 14) w.play.hurt = 1;
+  // The dart's pixels as drawn (its frame's corner at x, y): a box about
+  // the corner would miss the shaft and the tip of a right-moving dart.
+  if (MasksOverlap(GameImg().imgDart, sx + 32, sy + 32, frame, GameImg().imgPlayer,
+                   PlayerScreenX(w), PlayerScreenY(w), 7)) {
+    w.play.hurt = 1;
+  }
   return spent;
 }
 
@@ -130,10 +134,15 @@ void FireBar(PlayWorld& w, int sx, int sy, int a) {
     SetScaleXY(1);
     SetBlend(MaskBlend);
     SetAlpha(1);
-    SetAngle(static_cast<float>(20 * k - a));
+    const float turn = static_cast<float>(20 * k - a);
+    SetAngle(turn);
     DrawSprite(img.imgFlame, fx - 32, fy - 32, k + 1, 1);
     SetAngle(0);
-    if (MasksOverlap(img.imgFlame, fx, fy, k + 1, img.imgPlayer, probeX, probeY, 7)) w.play.hurt = 1;
+    // The flame turned as it is drawn: upright, its mask is up to 8 pixels off.
+    if (MasksOverlapScaled(img.imgFlame, fx, fy, k + 1, turn, 1, 1, img.imgPlayer, probeX, probeY, 7,
+                           0, 1, 1)) {
+      w.play.hurt = 1;
+    }
     SetScaleXY(3);
     SetBlend(AlphaBlend);
     SetAlpha(0.2f);

@@ -1,9 +1,15 @@
 // Crushers, darts, fireballs, fire bars and the draw budgets of the effects.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/frame.h"
+#include "engine/services/graphics.h"
+#include "game/game_images.h"
 #include "game/hazards.h"
 #include "game/play_state.h"
+#include "game/player.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/headless.h"
 
@@ -103,16 +109,118 @@ TEST(DartTest, SolidCellsAndTheFieldsEdgesEndDarts) {
   EXPECT_EQ(DartEnd(*world, kDartLeft, 1, 5), 0);  // reaching column 0 ends it at once
   EXPECT_EQ(DartEnd(*world, kDartRight, 3, 0), 3);  // row 0 likewise
   EXPECT_EQ(DartEnd(*world, kDartRight, 500, 9), 512);  // off the right edge
-  // Its animation runs 0..7 and it hurts within 20 x 14 pixels.
+  // Its animation runs 0..7.
   world->fx.hazards.assign(1, Hazard(kDartRight, 20, 20));
-  world->play.px = 64 * 20 + 12 + 19, world->play.py = 64 * 20 + 64 + 13;
   HazardPass(*world, 1280, 960);
-  EXPECT_EQ(world->play.hurt, 1);
   EXPECT_EQ(world->fx.hazards[0].d, 1);
-  world->play.hurt = 0;
-  world->play.px += 20;
   for (int i = 0; i < 7; i++) HazardPass(*world, 1280, 960);
   EXPECT_EQ(world->fx.hazards[0].d, 0);
+}
+
+// One sprite of a hazard as the passes draw it: a 64 x 64 frame at its
+// top-left corner (world pixels), scaled and turned about its centre.
+struct Drawn {
+  const Image* image;
+  int frame;
+  float left, top, scale, turn;
+};
+
+enum Side { kLeft, kRight, kAbove, kBelow };
+
+struct HurtZoneCase {
+  const char* hazard;
+  std::function<void(PlayWorld&)> place;  // puts the hazard in an empty world
+  std::vector<Drawn> drawn;               // where the frame after that shows it
+  float aimX, aimY;                       // a point amid its drawn pixels
+  std::vector<Side> sides;                // the sides he is tested from
+};
+
+// The hero's mask, drawn with his feet at (px, py), touches the drawing.
+bool TouchesDrawing(const std::vector<Drawn>& drawn, float px, float py) {
+  for (const Drawn& d : drawn) {
+    const float half = 32 * d.scale;
+    if (MasksOverlapScaled(*d.image, static_cast<int>(d.left + half), static_cast<int>(d.top + half),
+                           d.frame, d.turn, d.scale, d.scale, GameImg().imgPlayer,
+                           static_cast<int>(px), static_cast<int>(py - 64), 7, 0, 1, 1)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether one frame of the hazard's passes, with the hero's feet at (px, py), hurts him.
+bool Hurts(const HurtZoneCase& c, float px, float py) {
+  auto world = NewWorld();
+  c.place(*world);
+  world->play.px = px, world->play.py = py;
+  HazardPass(*world, 1280, 960);
+  FireAndLavaPass(*world, 1280, 960);
+  world->play.vx = world->play.vy = 0;
+  CollidePlayer(*world);  // lava
+  return world->play.hurt != 0;
+}
+
+TEST(HurtZoneTest, HazardsHurtWhereTheirDrawingsTouchTheHero) {
+  ASSERT_TRUE(GraphicsServiceReady());
+  const GameImages saved = GameImg();
+  InstallShippedImages();
+  const GameImages& g = GameImg();
+  auto hazard = [](int type, int x, int y, int ang) {
+    return [=](PlayWorld& w) {
+      die h;
+      h.t = type, h.x = x, h.y = y, h.ang = ang;
+      w.fx.hazards.assign(1, h);
+    };
+  };
+  auto cell = [](int kind, int angle) {
+    return [=](PlayWorld& w) {
+      w.field.Kind(10, 10) = kind;
+      w.field.angle[PlayingField::Index(10, 10)] = angle;
+    };
+  };
+  // The fire bar of cell (10, 10) at angle a: five flames 32 apart from the cell's centre.
+  auto bar = [&](int a) {
+    std::vector<Drawn> flames;
+    for (int k = 1; k <= 5; k++) {
+      const int fx = static_cast<int>(672 + SinDeg(a) * 32 * k);
+      const int fy = static_cast<int>(672 - CosDeg(a) * 32 * k);
+      flames.push_back({&g.imgFlame, k + 1, fx - 32.0f, fy - 32.0f, 1, 20.0f * k - a});
+    }
+    return flames;
+  };
+  const std::vector<Side> all = {kLeft, kRight, kAbove, kBelow};
+  const std::vector<HurtZoneCase> cases = {
+      // At the top of its path, 256 above its lava cell, drawn at half size.
+      {"fireball", hazard(kFireball, 640, 640, 266), {{&g.imgFlame, 1, 656, 400, 0.5f, 0}}, 672, 416, all},
+      // Falling 8 a frame, drawn where it has fallen to.
+      {"crusher", hazard(kCrusher, 640, 320, 0), {{&g.imgTiles, 8, 640, 328, 1, 0}}, 672, 360, all},
+      // Darts fly 12 a frame along the top of their frame.
+      {"dart flying right", hazard(kDartRight, 640, 640, 0), {{&g.imgDart, 1, 652, 640, 1, 0}}, 684, 650, all},
+      {"dart flying left", hazard(kDartLeft, 640, 640, 0), {{&g.imgDart, 9, 628, 640, 1, 0}}, 660, 650, all},
+      {"fire bar upright", cell(KindFireBar, 5), bar(5), 686, 512, {kLeft, kRight, kAbove}},
+      {"fire bar level", cell(KindFireBar, 90), bar(90), 832, 672, {kRight, kAbove, kBelow}},
+      // Lava is tested in the column of his feet only, so only from above and below.
+      {"lava", cell(KindLava, 0), {{&g.imgTiles, 2, 640, 640, 1, 0}}, 672, 672, {kAbove, kBelow}},
+  };
+  const char* sideNames[] = {"left", "right", "above", "below"};
+  for (const HurtZoneCase& c : cases) {
+    for (const Side side : c.sides) {
+      const float ux = side == kLeft ? -1 : side == kRight ? 1 : 0;
+      const float uy = side == kAbove ? -1 : side == kBelow ? 1 : 0;
+      // His body's middle (px, py - 32) comes in toward the aim point until his
+      // mask touches the drawing: 1 pixel of overlap.
+      auto feetX = [&](int t) { return c.aimX + ux * t; };
+      auto feetY = [&](int t) { return c.aimY + uy * t + 32; };
+      int touch = 200;
+      while (touch > 0 && !TouchesDrawing(c.drawn, feetX(touch), feetY(touch))) touch--;
+      ASSERT_GT(touch, 0) << c.hazard << " from " << sideNames[side];
+      EXPECT_TRUE(Hurts(c, feetX(touch - 4), feetY(touch - 4)))
+          << c.hazard << ": 5 pixels into its drawing from " << sideNames[side];
+      EXPECT_FALSE(Hurts(c, feetX(touch + 5), feetY(touch + 5)))
+          << c.hazard << ": 5 pixels clear of its drawing " << sideNames[side];
+    }
+  }
+  GameImg() = saved;
 }
 
 TEST(FireballTest, OutOnlyInTheUpperHalfAndOnScreen) {
