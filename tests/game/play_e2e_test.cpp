@@ -1,5 +1,5 @@
 // A whole play of the shipped level, headless and scripted as a player would
-// drive it: one life, run right and jump until the lava, then a name; the
+// drive it: one life, run right and jump the step into the lava, then a name; the
 // hand-off must leave exactly one record in "scores.dat".
 #include <gtest/gtest.h>
 
@@ -27,11 +27,10 @@ std::string PlayScript(long base) {
     s += std::to_string(base + frame) + " " + event + "\n";
   };
   at(0, "press Right");
+  // One jump, over the step near the start, then on into the first lava.
   // Jump with Up: the play needs no start key.
-  for (int f = 20; f < 300; f += 25) {
-    at(f, "press Up");
-    at(f + 2, "release Up");
-  }
+  at(20, "press Up");
+  at(22, "release Up");
   at(300, "release Right");  // the play is long over by now
   for (int f = 400; f < 420; f += 2) {
     at(f, "press Backspace");

@@ -109,6 +109,30 @@ void PrintReport(const RouteResult& r, const char* title) {
   std::printf("  search time: %.1f s\n", r.seconds);
 }
 
+// The figures that say whether the level plays well along the route, each
+// with what a good level gives.
+void PrintFigures(const RouteResult& r) {
+  const RouteFigures f = MeasureRoute(r.frames, r.columns, r.startX);
+  std::printf("route figures\n");
+  std::printf("  coins in each quarter of the frames:");
+  for (int q : f.coinsByQuarter) std::printf(" %d", q);
+  std::printf(" (");
+  for (int i = 0; i < 4; i++) {
+    const double share = f.coins > 0 ? 4.0 * f.coinsByQuarter[i] / f.coins : 0;
+    std::printf("%s%.2f", i ? " " : "", share);
+  }
+  std::printf(" of an even share; aim 0.6 to 1.4)\n");
+  std::printf("  longest time without a coin: %.1f s (aim at most 15)\n", f.longestWithoutCoin / 60.0);
+  const double ratio = f.rightward > 0 ? 100 * f.leftward / f.rightward : 0;
+  std::printf("  travel: %.0f px right, %.0f px left (%.1f%%; aim at most 15%%)\n", f.rightward,
+              f.leftward, ratio);
+  std::printf("  the way: columns %d to %d\n", f.firstColumn, f.lastColumn);
+  std::printf("  fewest coins in %d columns: %d, from column %d (aim at least 3)\n", kStretchColumns,
+              f.fewestCoins, f.fewestCoinsAt);
+  std::printf("  fewest hazards in %d columns: %d, from column %d (aim at least 1)\n",
+              kStretchColumns, f.fewestHazards, f.fewestHazardsAt);
+}
+
 // Times the script with the game, writes it and checks that the game, playing
 // it, records the full coin count.
 int WriteAndCheckScript(const Options& o, const RouteResult& r) {
@@ -164,6 +188,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("replay from the start agrees\n");
+  PrintFigures(replayed);
   if (!o.out.empty()) {
     const int status = WriteAndCheckScript(o, found);
     if (status != 0) return status;

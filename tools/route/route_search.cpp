@@ -172,8 +172,10 @@ class RouteFinder {
       const Cell* target = NearestCoin(attempts);
       if (!target) break;
       const int ti = PlayingField::Index(target->column, target->row);
-      attempts[ti]++;
       Attempt a = Search(root, *target);
+      // Only a search that took no coin counts against its target: one that
+      // took a coin on the way leaves the target first in line.
+      if (!a.found) attempts[ti]++;
       if (a.nearestH < nearestH[ti]) nearestH[ti] = a.nearestH, nearestCell[ti] = a.nearestCell;
       if (a.found) {
         result.inputs.insert(result.inputs.end(), a.inputs.begin(), a.inputs.end());
@@ -237,9 +239,11 @@ class RouteFinder {
     for (const Cell& coin : coins_) {
       const int i = PlayingField::Index(coin.column, coin.row);
       if (attempts[i] >= kMaxAttempts) continue;
-      // Far-off coins are better than the ones that just failed.
+      // Far-off coins are better than the ones that just failed. A column to
+      // the left counts one cell less, one to the right one more, so a coin
+      // passed by is fetched at once rather than after the rest of the level.
       const int d = dist[i] < 0 ? 100000 : dist[i];
-      const int score = d + attempts[i] * 1000;
+      const int score = d + (coin.column - BodyColumn(p)) + attempts[i] * 1000;
       if (score < bestScore) bestScore = score, best = &coin;
     }
     return best;
@@ -386,9 +390,12 @@ RouteResult ReplayRoute(const RouteOptions& options, const std::vector<uint8_t>&
   RouteResult result;
   result.inputs = inputs;
   const int livesAtStart = world.play.lives;
+  result.columns = CountColumns(world);
+  result.startX = world.play.px;
   for (uint8_t keys : inputs) {
     if (world.play.endCode != 0) break;
     StepFrame(world, keys, options);
+    result.frames.push_back({world.play.px, world.play.score});
     result.framesSimulated++;
   }
   result.coins = world.play.score;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/route/route_figures.h"
+
 // The controls held in one frame of a play, as bits.
 enum RouteKeys : uint8_t { kHoldRight = 1, kHoldLeft = 2, kHoldJump = 4 };
 
@@ -30,6 +32,10 @@ struct RouteResult {
   bool playEnded = false;  // the last frame took the last coin
   std::vector<MissedCoin> missed;
   long framesSimulated = 0;  // every frame the search played, tried or kept
+  // Filled by ReplayRoute: where each frame left the play, and the level.
+  std::vector<RouteFrame> frames;
+  ColumnCounts columns;
+  float startX = 0;
   double seconds = 0;
 };
 
