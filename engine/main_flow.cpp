@@ -8,6 +8,7 @@
 #include "engine/graphics_mode.h"
 #include "engine/identity.h"
 #include "engine/log.h"
+#include "engine/replay.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
@@ -250,6 +251,7 @@ void StartUp() {
   EnableOpenALAudio();  // lists the OpenAL outputs beside our own when the library is there
   std::vector<std::string> drivers = AudioDrivers();
   ReadSetup(drivers);
+  UsePlaySettingsOfTheRecording();
   SelectAudioDriver(drivers);
   const int* s = Setup().settings;
   WriteLog("\tRequested Resolution : " + std::to_string(s[kSetWidth]) + "x" +
