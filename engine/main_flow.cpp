@@ -268,8 +268,11 @@ void StartUp() {
   flow.gameState = 0;
   Frame().overlayOn = 0;
   WriteLog("Finished Loading");
-  // The splash stays up at least 2.5 seconds from the start of loading.
+  // The splash stays up at least 2.5 seconds from the start of loading; a
+  // replay passes it at once (its clock still moves on, so nothing differs).
+  FastForward(IsReplay());
   while (MilliSecs() < flow.loadStart + 2500) Delay(1);
+  FastForward(false);
   flow.flamesOn = 1;
 }
 

@@ -57,35 +57,46 @@ pid_t StartRecordingInAWindow(const std::string& folder) {
   return pid;
 }
 
-// Waits for the process to end; kills it after the time given.
-bool Ended(pid_t pid, int seconds) {
-  for (int waited = 0; waited < seconds * 10; ++waited) {
+// Whether the process ended well within the time given; it may still run when not.
+bool EndedWell(pid_t pid, int ms, bool* running) {
+  for (int waited = 0; waited <= ms; waited += 100) {
     int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      *running = false;
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     Sleep(100);
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
+  *running = true;
   return false;
 }
+
+// The game under test; stopped if a failed check leaves it running.
+struct GameProcess {
+  pid_t pid = -1;
+  bool running = true;
+  ~GameProcess() {
+    if (pid <= 0 || !running) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
 
 TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
   FakeKeyboard keys;
   if (!keys.ok()) GTEST_SKIP() << "needs the X server's XTEST extension";
   const std::string folder = FreshGameFolder();
-  const pid_t game = StartRecordingInAWindow(folder);
-  ASSERT_GT(game, 0);
+  GameProcess game{StartRecordingInAWindow(folder)};
+  ASSERT_GT(game.pid, 0);
   // The title screen follows the splash, 2.5 s after loading began.
   for (int waited = 0; waited < 1200; ++waited) {
     if (Text(folder + "/Files/Debug.txt").find("Finished Loading") != std::string::npos) break;
     Sleep(100);
   }
   Sleep(3000);
-  if (!keys.FocusWindow(WindowTitle())) {
-    Ended(game, 0);
-    FAIL() << "the game's window did not appear; see " << folder << "/run.log";
-  }
+  ASSERT_TRUE(keys.FocusWindow(WindowTitle()))
+      << "the game's window did not appear; see " << folder << "/run.log";
 
   // Each screen that ends takes a seed from the clock, which the recording
   // notes at once: the player waits for that before going on.
@@ -125,10 +136,15 @@ TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
   keys.Tap("Return");
   ASSERT_TRUE(until(3, "Return")) << "the name was not taken";
   Sleep(1000);
-  keys.Tap("Escape");  // the closing page waits for a key
-  Sleep(2000);
-  keys.Tap("space");
-  ASSERT_TRUE(Ended(game, 60)) << "see " << folder << "/run.log";
+  keys.Tap("Escape");
+  // The closing page opens a window of its own and waits for any key.
+  bool endedWell = false;
+  for (int tries = 0; tries < 60 && game.running; ++tries) {
+    keys.FocusWindow(WindowTitle());
+    keys.Tap("space");
+    endedWell = EndedWell(game.pid, 1000, &game.running);
+  }
+  ASSERT_TRUE(endedWell) << "see " << folder << "/run.log";
 
   const std::string record = FirstScoreRecord(folder);
   ASSERT_FALSE(record.empty()) << "the windowed play left no record";
