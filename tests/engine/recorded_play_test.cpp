@@ -11,7 +11,6 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/identity.h"
 #include "engine/services/files.h"
 #include "game/field.h"
 #include "tests/game/game_fixture.h"
@@ -95,7 +94,7 @@ TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
     Sleep(100);
   }
   Sleep(3000);
-  ASSERT_TRUE(keys.FocusWindow(WindowTitle()))
+  ASSERT_TRUE(keys.FocusWindowOf(game.pid))
       << "the game's window did not appear; see " << folder << "/run.log";
 
   // Each screen that ends takes a seed from the clock, which the recording
@@ -140,7 +139,7 @@ TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
   // The closing page opens a window of its own and waits for any key.
   bool endedWell = false;
   for (int tries = 0; tries < 60 && game.running; ++tries) {
-    keys.FocusWindow(WindowTitle());
+    keys.FocusWindowOf(game.pid);
     keys.Tap("space");
     endedWell = EndedWell(game.pid, 1000, &game.running);
   }

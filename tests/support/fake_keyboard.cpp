@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -14,7 +13,10 @@ using OpenDisplayFn = void* (*)(const char*);
 using CloseDisplayFn = int (*)(void*);
 using RootFn = Window (*)(void*);
 using QueryTreeFn = int (*)(void*, Window, Window*, Window*, Window**, unsigned*);
-using FetchNameFn = int (*)(void*, Window, char**);
+using InternAtomFn = unsigned long (*)(void*, const char*, int);
+using GetPropertyFn = int (*)(void*, Window, unsigned long, long, long, int, unsigned long,
+                              unsigned long*, int*, unsigned long*, unsigned long*,
+                              unsigned char**);
 using FreeFn = int (*)(void*);
 using SetFocusFn = int (*)(void*, Window, int, unsigned long);
 using StringToKeysymFn = unsigned long (*)(const char*);
@@ -59,24 +61,30 @@ FakeKeyboard::~FakeKeyboard() {
   if (x11_) dlclose(x11_);
 }
 
-bool FakeKeyboard::FocusWindow(const std::string& title) {
+bool FakeKeyboard::FocusWindowOf(int pid) {
   if (!display_) return false;
   Window root = Symbol<RootFn>(x11_, "XDefaultRootWindow")(display_);
+  unsigned long pidAtom = Symbol<InternAtomFn>(x11_, "XInternAtom")(display_, "_NET_WM_PID", 1);
   Window rootBack = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!Symbol<QueryTreeFn>(x11_, "XQueryTree")(display_, root, &rootBack, &parent, &children,
-                                               &count))
+  if (!pidAtom || !Symbol<QueryTreeFn>(x11_, "XQueryTree")(display_, root, &rootBack, &parent,
+                                                           &children, &count))
     return false;
   bool found = false;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (!Symbol<FetchNameFn>(x11_, "XFetchName")(display_, children[i], &name) || !name) continue;
-    if (title == name) {
+  for (unsigned i = count; i-- > 0 && !found;) {  // the topmost first
+    unsigned long type = 0, items = 0, after = 0;
+    int format = 0;
+    unsigned char* value = nullptr;
+    int status = Symbol<GetPropertyFn>(x11_, "XGetWindowProperty")(
+        display_, children[i], pidAtom, 0, 1, 0, 6 /* XA_CARDINAL */, &type, &format, &items,
+        &after, &value);
+    if (status == 0 && value && items == 1 && format == 32 &&
+        *reinterpret_cast<long*>(value) == pid) {
       Symbol<SetFocusFn>(x11_, "XSetInputFocus")(display_, children[i], 2 /* RevertToParent */,
                                                  0 /* CurrentTime */);
       found = true;
     }
-    Symbol<FreeFn>(x11_, "XFree")(name);
+    if (value) Symbol<FreeFn>(x11_, "XFree")(value);
   }
   if (children) Symbol<FreeFn>(x11_, "XFree")(children);
   Symbol<SyncFn>(x11_, "XSync")(display_, 0);

@@ -2,7 +2,6 @@
 // game's window exactly as a person's would. The X libraries are loaded at
 // run time, so the tests build without their development files.
 #pragma once
-#include <string>
 
 class FakeKeyboard {
  public:
@@ -12,8 +11,9 @@ class FakeKeyboard {
   FakeKeyboard(const FakeKeyboard&) = delete;
   FakeKeyboard& operator=(const FakeKeyboard&) = delete;
   bool ok() const { return display_ != nullptr; }
-  // Gives the keyboard focus to the top-level window of this title.
-  bool FocusWindow(const std::string& title);
+  // Gives the keyboard focus to the top-level window of this process (other
+  // tests may show windows of the same title on the same display).
+  bool FocusWindowOf(int pid);
   // keysym: an X key name ("z", "Right", "Escape", "Return").
   void Press(const char* keysym);
   void Release(const char* keysym);
