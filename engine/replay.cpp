@@ -8,7 +8,19 @@
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"
 
+namespace {
+struct ReplayState {
+  bool recordedSettings = false;  // in place of the player's
+};
+ReplayState& Replay() {
+  static ReplayState state;
+  return state;
+}
+}  // namespace
+
 bool IsReplay() { return !GetPlatformOptions().inputScript.empty(); }
+
+bool PlaysRecordedSettings() { return Replay().recordedSettings; }
 
 void UsePlaySettingsOfTheRecording() {
   SetupState& s = Setup();
@@ -26,6 +38,7 @@ void UsePlaySettingsOfTheRecording() {
     }
     replayed = true;
   }
+  Replay().recordedSettings = replayed;
   if (replayed) WriteLog("\tPlaying with the recorded slow-system mode and bindings");
 
   long frame = FlipsSoFar();

@@ -3,14 +3,16 @@
 // run's, not the replaying machine's, so a replay plays the same game anywhere.
 #pragma once
 
-// A run that plays a script (--input). Its settings are not the player's,
-// so it never writes them.
+// A run that plays a script (--input).
 bool IsReplay();
 
 // After "Setup.ini" is read: a script that holds the recorded slow-system
 // mode and bindings puts them in place of the player's; then a recording
 // notes the ones in force.
 void UsePlaySettingsOfTheRecording();
+// The run plays with a recording's settings: they are not the player's, so
+// it never writes them.
+bool PlaysRecordedSettings();
 
 // The shape of the virtual screen for one opening of the graphics mode: the
 // recorded one in a replay that holds it, else the chosen mode's. Recorded.

@@ -188,7 +188,7 @@ std::string SetupText(const std::vector<std::string>& drivers) {
 
 void SaveSetup() {
   // A replay plays with the recording's settings, not the player's.
-  if (IsReplay()) return;
+  if (PlaysRecordedSettings()) return;
   std::string text = SetupText(AudioDrivers());
   std::string left = EnterFilesFolder();
   std::string why;
