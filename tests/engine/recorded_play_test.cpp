@@ -97,43 +97,54 @@ TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
   ASSERT_TRUE(keys.FocusWindowOf(game.pid))
       << "the game's window did not appear; see " << folder << "/run.log";
 
-  // Each screen that ends takes a seed from the clock, which the recording
-  // notes at once: the player waits for that before going on.
+  // Each screen that ends takes a seed from the clock, and the recording
+  // notes every line at once: the player holds each key until the game has
+  // taken it, and waits for each screen to end, however slow the frames.
   const std::string recording = folder + "/play.txt";
-  auto seedsTaken = [&] {
+  auto count = [&](const std::string& what) {
     const std::string text = Text(recording);
-    size_t count = 0;
-    for (size_t at = text.find(" seed "); at != std::string::npos; at = text.find(" seed ", at + 1))
-      ++count;
-    return count;
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
   };
-  auto until = [&](size_t seeds, const char* retryKey) {
-    for (int waited = 0; seeds > seedsTaken() && waited < 300; ++waited) {
-      if (waited % 30 == 29) keys.Tap(retryKey);
-      Sleep(100);
-    }
-    return seedsTaken() >= seeds;
+  auto waitFor = [&](const std::string& what, size_t n) {
+    for (int waited = 0; count(what) < n && waited < 150; ++waited) Sleep(100);
+    return count(what) >= n;
   };
-  keys.Tap("z");  // start
-  ASSERT_TRUE(until(1, "z")) << "the play did not start";
-  keys.Press("Right");
+  auto press = [&](const char* keysym, const std::string& name) {
+    const std::string line = " press " + name + "\n";
+    const size_t before = count(line);
+    keys.Press(keysym);
+    waitFor(line, before + 1);
+  };
+  auto tap = [&](const char* keysym, const std::string& name) {
+    press(keysym, name);
+    keys.Release(keysym);
+  };
+  auto until = [&](size_t seeds, const char* keysym, const std::string& name) {
+    for (int tries = 0; tries < 3 && !waitFor(" seed ", seeds); ++tries) tap(keysym, name);
+    return count(" seed ") >= seeds;
+  };
+  tap("z", "Z");  // start
+  ASSERT_TRUE(until(1, "z", "Z")) << "the play did not start";
+  press("Right", "Right");
   Sleep(700);
-  keys.Tap("Up");
+  tap("Up", "Up");
   Sleep(600);
-  keys.Tap("Up");
+  tap("Up", "Up");
   Sleep(500);
   keys.Release("Right");
-  keys.Tap("Escape");  // the pause menu: down to Quit, and fire
-  Sleep(700);
-  keys.Tap("Down");
+  tap("Escape", "Escape");  // the pause menu: down to Quit, and fire
+  Sleep(500);
+  tap("Down", "Down");
   Sleep(300);
-  keys.Tap("z");
-  ASSERT_TRUE(until(2, "z")) << "the pause menu did not close";
+  tap("z", "Z");
+  ASSERT_TRUE(until(2, "z", "Z")) << "the pause menu did not close";
   Sleep(2500);  // "Game Over", then the name prompt
-  keys.Tap("k");
-  keys.Tap("t");
-  keys.Tap("Return");
-  ASSERT_TRUE(until(3, "Return")) << "the name was not taken";
+  tap("k", "K");
+  tap("t", "T");
+  tap("Return", "Return");
+  ASSERT_TRUE(until(3, "Return", "Return")) << "the name was not taken";
   Sleep(1000);
   keys.Tap("Escape");
   // The closing page opens a window of its own and waits for any key.
