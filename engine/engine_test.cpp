@@ -11,7 +11,10 @@
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/log.h"
+#include "engine/replay.h"
+#include "engine/services/clock.h"
 #include "engine/services/graphics.h"
+#include "engine/services/input.h"
 #include "engine/services/random.h"
 #include "engine/setup_file.h"
 
@@ -21,9 +24,13 @@ const int kFirstLoad = 500, kLoadStep = 500, kLastLoad = 20000;
 const int kFramesPerLoad = 8;
 const int kSlowTarget = 30;
 
-std::function<void(int)>& FrameHook() {
-  static std::function<void(int)> hook;
-  return hook;
+struct EngineTestState {
+  std::function<void(int)> frameHook;
+  int framesDrawn = 0;  // by the run in progress
+};
+EngineTestState& TestState() {
+  static EngineTestState state;
+  return state;
 }
 
 void DrawTestFrame(int count, int spriteScale) {
@@ -47,13 +54,42 @@ void DrawTestFrame(int count, int spriteScale) {
     int y = Rand(1, g.screenHeight);
     DrawImage(a.imgIconsCrisp, static_cast<float>(x), static_cast<float>(y), 0);
   }
-  if (FrameHook()) FrameHook()(count);
+  if (TestState().frameHook) TestState().frameHook(count);
+  ++TestState().framesDrawn;
   EndFrame(0);
+}
+
+// A replay runs as many frames as the recorded test did, so that every input
+// event meets the frame it met in the recording; they are blank and not
+// paced, so a watched replay starts at once.
+void ReplayTest(const EngineTestOutcome& outcome) {
+  FrameState& f = Frame();
+  WriteLog("Starting Engine Test");
+  WriteLog("Replaying the recorded result of " + std::to_string(outcome.frames) + " frames");
+  FastForward(true);
+  for (int frame = 0; frame < outcome.frames; ++frame) {
+    BeginFrame(1);
+    EndFrame(0);
+  }
+  FastForward(false);
+  WriteLog("Test Complete");
+  WriteLog("");
+  WriteLog("Engine Test Results");
+  WriteLog("");
+  WriteLog("\tMain sprites : " + std::to_string(outcome.limits[1]));
+  WriteLog("\tGlowy Sprites : " + std::to_string(outcome.limits[2]));
+  WriteLog("\tParticles : " + std::to_string(outcome.limits[3]));
+  WriteLog("");
+  for (int i = 1; i <= 3; ++i) f.drawLimit[i] = outcome.limits[i];
+  Setup().settings[kSetSlowSystem] = outcome.slowSystem;
+  f.overlayOn = 0;
 }
 
 }  // namespace
 
-void SetEngineTestFrameHook(std::function<void(int count)> hook) { FrameHook() = std::move(hook); }
+void SetEngineTestFrameHook(std::function<void(int count)> hook) {
+  TestState().frameHook = std::move(hook);
+}
 
 EngineBudgets EngineTestBudgets(int bestCount, int target) {
   EngineBudgets r;
@@ -77,6 +113,14 @@ void EngineTest(int targetFps, int spriteScale) {
   FrameState& f = Frame();
   int* settings = Setup().settings;
   f.overlayOn = 0;
+  const long startFrame = FlipsSoFar();
+  EngineTestOutcome outcome;
+  if (ReplayEngineTestOutcome(outcome)) {
+    ReplayTest(outcome);
+    RecordEngineTestOutcome(outcome, startFrame);
+    return;
+  }
+  TestState().framesDrawn = 0;
   int target = settings[kSetSlowSystem] == 1 ? kSlowTarget : targetFps;
   f.drawLimit[1] = 500;
   f.drawLimit[2] = 500;
@@ -108,4 +152,9 @@ void EngineTest(int targetFps, int spriteScale) {
   if (r.target == kSlowTarget) WriteLog("Settings Overwritten, Set to Default Lower Limits at 30fps.");
   WriteLog("");
   f.overlayOn = 0;
+
+  outcome.frames = TestState().framesDrawn;
+  for (int i = 1; i <= 3; ++i) outcome.limits[i] = f.drawLimit[i];
+  outcome.slowSystem = settings[kSetSlowSystem];
+  RecordEngineTestOutcome(outcome, startFrame);
 }

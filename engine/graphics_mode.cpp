@@ -10,6 +10,7 @@
 #include "engine/assets.h"
 #include "engine/frame.h"
 #include "engine/log.h"
+#include "engine/replay.h"
 #include "engine/services/graphics.h"
 #include "engine/setup_file.h"
 #include "game/game_images.h"
@@ -116,7 +117,9 @@ void ApplyGraphicsSettings() {
   settings[kSetWidescreen] = 0;
   g.screenWidth = 1280;
   g.screenHeight = 960;
-  if (Widescreen(g.chosenWidth, g.chosenHeight)) {
+  // The virtual screen's shape decides which hazards are on screen, so a
+  // replay keeps the recorded one whatever mode this display gives it.
+  if (PlayedWidescreen(Widescreen(g.chosenWidth, g.chosenHeight))) {
     settings[kSetWidescreen] = 1;
     g.screenWidth = 1600;
     g.screenHeight = 900;

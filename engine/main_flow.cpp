@@ -8,6 +8,7 @@
 #include "engine/graphics_mode.h"
 #include "engine/identity.h"
 #include "engine/log.h"
+#include "engine/replay.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
@@ -250,6 +251,7 @@ void StartUp() {
   EnableOpenALAudio();  // lists the OpenAL outputs beside our own when the library is there
   std::vector<std::string> drivers = AudioDrivers();
   ReadSetup(drivers);
+  UsePlaySettingsOfTheRecording();
   SelectAudioDriver(drivers);
   const int* s = Setup().settings;
   WriteLog("\tRequested Resolution : " + std::to_string(s[kSetWidth]) + "x" +
@@ -266,8 +268,11 @@ void StartUp() {
   flow.gameState = 0;
   Frame().overlayOn = 0;
   WriteLog("Finished Loading");
-  // The splash stays up at least 2.5 seconds from the start of loading.
+  // The splash stays up at least 2.5 seconds from the start of loading; a
+  // replay passes it at once (its clock still moves on, so nothing differs).
+  FastForward(IsReplay());
   while (MilliSecs() < flow.loadStart + 2500) Delay(1);
+  FastForward(false);
   flow.flamesOn = 1;
 }
 

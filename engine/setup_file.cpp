@@ -8,6 +8,7 @@
 
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/replay.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
 #include "engine/services/text.h"
@@ -186,6 +187,8 @@ std::string SetupText(const std::vector<std::string>& drivers) {
 }
 
 void SaveSetup() {
+  // A replay plays with the recording's settings, not the player's.
+  if (PlaysRecordedSettings()) return;
   std::string text = SetupText(AudioDrivers());
   std::string left = EnterFilesFolder();
   std::string why;

@@ -14,6 +14,7 @@ struct ClockState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool virtualOn = false;
   bool realSleep = false;
+  bool fastForward = false;
   int64_t virtualMs = 0;
   int64_t lastSeen = -1;  // spin detection: a loop that only reads the clock must still end
   int sameReads = 0;
@@ -68,7 +69,7 @@ void Delay(int ms) {
   if (ms < 0) ms = 0;
   if (c.virtualOn) {
     c.virtualMs += ms;
-    if (!c.realSleep) return;
+    if (!c.realSleep || c.fastForward) return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -80,6 +81,8 @@ void UseVirtualClock(bool on, bool realSleep) {
 }
 
 bool UsingVirtualClock() { return Clock().virtualOn; }
+
+void FastForward(bool on) { Clock().fastForward = on; }
 
 void AdvanceVirtualClock(int ms) { Clock().virtualMs += ms; }
 

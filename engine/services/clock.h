@@ -15,6 +15,9 @@ void Delay(int ms);
 // Switches to the virtual clock; realSleep keeps Delay sleeping for real too.
 void UseVirtualClock(bool on, bool realSleep = false);
 bool UsingVirtualClock();
+// While on, the virtual clock moves on without sleeping even in a watched
+// run: a replay skips through frames nobody needs to see at their pace.
+void FastForward(bool on);
 // Advances the virtual clock without sleeping (tests).
 void AdvanceVirtualClock(int ms);
 // A seed taken from the clock; recorded with --record and replayed with --input,

@@ -169,6 +169,22 @@ void RecordCurrentState() {
     }
   }
   RecordMouse(frame, kFlipPump, in.mouseX, in.mouseY);
+  // Keys and buttons a script held from its first frame went down before the
+  // recording began.
+  InputEvent e;
+  e.type = InputEventType::KeyDown;
+  for (int key = 4; key < 256; ++key) {  // 1..3 are the mouse buttons' codes
+    bool generic = key >= kShift && key <= kAlt;
+    bool fromSides = generic && (in.keyDown[kLeftShift + 2 * (key - kShift)] ||
+                                 in.keyDown[kLeftShift + 2 * (key - kShift) + 1]);
+    e.code = key;
+    if (in.keyDown[key] && !fromSides) RecordEvent(frame, kFlipPump, e);
+  }
+  e.type = InputEventType::MouseDown;
+  for (int button = 1; button <= 3; ++button) {
+    e.code = button;
+    if (in.mouseDown[button]) RecordEvent(frame, kFlipPump, e);
+  }
 }
 
 void PostCloseRequest() {
@@ -454,6 +470,26 @@ bool ScriptedSeed(int& seed) {
 }
 
 void RecordSeed(int seed) { RecordSeedLine(Input().flipCount, seed); }
+
+void RecordRunFact(const std::string& verb, const std::vector<int>& values, long frame) {
+  std::string line = verb;
+  for (int value : values) line += " " + std::to_string(value);
+  RecordFactLine(frame, line);
+}
+
+bool ReplayRunFact(const std::string& verb, std::vector<int>& values) {
+  return PopScriptFact(verb, Input().flipCount, values);
+}
+
+bool ScriptHasRunFact(const std::string& verb) {
+  const ScriptQueue& q = Script();
+  if (!q.loaded) return false;
+  for (const ScriptFact& fact : q.script.facts)
+    if (fact.verb == verb) return true;
+  return false;
+}
+
+long FlipsSoFar() { return Input().flipCount; }
 
 void ResetInput() {
   CloseRecording();

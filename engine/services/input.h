@@ -4,6 +4,7 @@
 // game exactly as a person would.
 #pragma once
 #include <string>
+#include <vector>
 
 // --- keyboard ---
 int KeyDown(int key);
@@ -83,5 +84,15 @@ void OnFlip(long flipCount);
 // Seeds from the clock are taken from the script (replay) or written to the recording.
 bool ScriptedSeed(int& seed);
 void RecordSeed(int seed);
+// Facts of a run that are not input (the settings that change play, the
+// engine test's outcome): a recording holds them as "<frame> <verb> <numbers>"
+// lines, and a replay hands each back once, in the order they were written.
+void RecordRunFact(const std::string& verb, const std::vector<int>& values, long frame);
+// The next fact of this verb due by now; false when the script has none left.
+bool ReplayRunFact(const std::string& verb, std::vector<int>& values);
+// True when the script being played holds any fact of this verb.
+bool ScriptHasRunFact(const std::string& verb);
+// Flips made so far: the frame number of script and recording lines.
+long FlipsSoFar();
 // Resets all input state (tests).
 void ResetInput();

@@ -2,32 +2,15 @@
 // every coin of the level in one play and leaves a record of the full count.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-
 #include "engine/services/files.h"
 #include "game/field.h"
 #include "game/play_state.h"
 #include "scores/score_file.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/game_runs.h"
 #include "tests/support/headless.h"
-#include "build_paths.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The last frame the script names.
-long LastFrame(const std::string& script) {
-  std::istringstream in(script);
-  std::string line;
-  long last = 0;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] != '#') last = std::max(last, std::atol(line.c_str()));
-  }
-  return last;
-}
 
 TEST(RouteTest, ShippedRouteTakesEveryCoinAndRecordsTheFullCount) {
   if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
@@ -43,14 +26,10 @@ TEST(RouteTest, ShippedRouteTakesEveryCoinAndRecordsTheFullCount) {
 
   // The game plays in a copy of the data, so the repo's files stay as they
   // are, with the default settings the route was made for.
-  const std::string work = MakeTempDir();
-  fs::copy(source + "/Files", work + "/Files", fs::copy_options::recursive);
-  for (const char* file : {"/Files/241/scores.dat", "/Files/241/scores.dat.bak", "/Files/Setup.ini"})
-    fs::remove(work + file);
-  const std::string command = "cd '" + work + "' && '" ZANKU_BINARY_DIR "/zanku' --headless --input '" +
-                              routePath + "' --frames " + std::to_string(LastFrame(script) + 300) +
-                              " > run.log 2>&1";
-  ASSERT_EQ(0, std::system(command.c_str())) << "see " << work << "/run.log";
+  const std::string work = FreshGameFolder();
+  ASSERT_EQ(0, RunGameIn(work, "--headless --input '" + routePath + "' --frames " +
+                                   std::to_string(LastScriptFrame(script) + 300)))
+      << "see " << work << "/run.log";
 
   std::string bytes;
   ASSERT_TRUE(ReadAllBytes(work + "/Files/241/scores.dat", bytes)) << "no score file written";

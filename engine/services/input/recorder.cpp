@@ -82,3 +82,7 @@ void NoteMouse(float x, float y) {
 void RecordSeedLine(long frame, int seed) {
   if (IsRecording()) WriteRecordLine(frame, "seed " + std::to_string(seed));
 }
+
+void RecordFactLine(long frame, const std::string& verbAndValues) {
+  if (IsRecording()) WriteRecordLine(frame, verbAndValues);
+}

@@ -18,3 +18,5 @@ void RecordMouse(long frame, long pump, float x, float y);
 // The pointer moved without the player (MoveMouse): not worth a line.
 void NoteMouse(float x, float y);
 void RecordSeedLine(long frame, int seed);
+// A fact of the run that is not input, as "<frame> <verb> <values>".
+void RecordFactLine(long frame, const std::string& verbAndValues);

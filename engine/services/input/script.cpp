@@ -15,6 +15,14 @@ namespace {
 
 const char kAxisLetters[kJoyAxes + 1] = "XYZRUV";
 
+// Facts of the recorded run and how many whole numbers each takes.
+struct FactVerb {
+  const char* verb;
+  size_t count;
+};
+constexpr FactVerb kFactVerbs[] = {
+    {"slowsystem", 1}, {"binding", 2}, {"widescreen", 1}, {"enginetest", 5}};
+
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> words;
   size_t i = 0;
@@ -200,6 +208,19 @@ struct LineParser {
     return Fail("joy changes axis, hat, button, connect or disconnect, not '" + what + "'");
   }
 
+  // A fact line: the verb and whole numbers from 0; false with error set.
+  bool Fact(size_t count, ScriptFact& fact) {
+    if (!Args(count)) return false;
+    fact.verb = words[0];
+    for (size_t i = 1; i < words.size(); ++i) {
+      int value = 0;
+      if (!ParseNumber(words[i], value) || value < 0)
+        return Fail(words[0] + " takes whole numbers from 0, not '" + words[i] + "'");
+      fact.values.push_back(value);
+    }
+    return true;
+  }
+
   // Fills the item (or the seed); false with error set.
   bool Parse(ScriptItem& item, bool& isSeed, int& seed) {
     const std::string& verb = words[0];
@@ -311,6 +332,16 @@ bool ParseScriptText(const std::string& text, ParsedScript& out, std::string* wh
     } else {
       parser.rest = After(afterFrame, 1);
     }
+    const FactVerb* factVerb = nullptr;
+    for (const FactVerb& f : kFactVerbs)
+      if (words[1] == f.verb) factVerb = &f;
+    if (factVerb) {
+      ScriptFact fact;
+      fact.frame = item.frame;
+      if (!parser.Fact(factVerb->count, fact)) return fail(parser.error);
+      parsed.facts.push_back(std::move(fact));
+      continue;
+    }
     bool isSeed = false;
     int seed = 0;
     if (!parser.Parse(item, isSeed, seed)) return fail(parser.error);
@@ -362,6 +393,7 @@ void InstallScript(ParsedScript script) {
   ScriptQueue& q = Script();
   q = ScriptQueue{};
   q.script = std::move(script);
+  q.factTaken.assign(q.script.facts.size(), false);
   q.loaded = true;
 }
 
@@ -430,4 +462,18 @@ bool PopScriptSeed(long frame, int& seed) {
   seed = s.value;
   ++q.nextSeed;
   return true;
+}
+
+bool PopScriptFact(const std::string& verb, long frame, std::vector<int>& values) {
+  ScriptQueue& q = Script();
+  if (!q.loaded) return false;
+  for (size_t i = 0; i < q.script.facts.size(); ++i) {
+    const ScriptFact& fact = q.script.facts[i];
+    if (q.factTaken[i] || fact.verb != verb) continue;
+    if (fact.frame > frame) return false;
+    q.factTaken[i] = true;
+    values = fact.values;
+    return true;
+  }
+  return false;
 }

@@ -17,9 +17,17 @@ struct ScriptSeedItem {
   long frame = 0;
   int value = 0;
 };
+// A fact of the recorded run that is not input ("slowsystem 1", "enginetest
+// 16 1000 500 250 1"): a verb and its whole numbers.
+struct ScriptFact {
+  long frame = 0;
+  std::string verb;
+  std::vector<int> values;
+};
 struct ParsedScript {
   std::vector<ScriptItem> items;  // stably sorted by frame
   std::vector<ScriptSeedItem> seeds;
+  std::vector<ScriptFact> facts;  // in file order
 };
 
 // Reads script text; false with "line N: why" on the first bad line.
@@ -31,6 +39,7 @@ struct ScriptQueue {
   ParsedScript script;
   size_t next = 0;
   size_t nextSeed = 0;
+  std::vector<bool> factTaken;  // by index into script.facts
   bool loaded = false;
 };
 ScriptQueue& Script();
@@ -49,3 +58,5 @@ int DeliverIdleBatch(long frame, long pump);
 int DeliverNextBatch(long frame);
 // Pops the first seed due by this frame.
 bool PopScriptSeed(long frame, int& seed);
+// Pops the first fact of this verb due by this frame.
+bool PopScriptFact(const std::string& verb, long frame, std::vector<int>& values);
