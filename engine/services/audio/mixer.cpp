@@ -12,8 +12,8 @@
 //
 // Loudness: voices add up in 32 bits, so a busy moment has all the headroom it
 // needs, and a peak limiter brings the sum back under full scale instead of
-// clipping it. Below its ceiling the limiter leaves every sample as it is, so
-// quiet mixes (the default volumes) come out exactly as summed.
+// clipping it. While no peak passes 30000 the limiter leaves every sample as
+// it is, so quiet mixes (the default volumes) come out exactly as summed.
 #include "engine/services/audio/mixer.h"
 
 #include <algorithm>
