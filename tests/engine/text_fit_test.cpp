@@ -180,6 +180,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
     controls_ = Controls();
     Assets() = AssetState{};
     Board() = BoardState{};
+    Frame().messages.clear();  // another test's on-screen message is no part of these screens
     Controls().joystickCount = 0;
 
     // The shipped common files, read where they are; everything written stays in the folder.
