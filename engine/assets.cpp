@@ -110,6 +110,11 @@ void FontScales(int chosenWidth, float& scaleA, float& scaleB) {
   }
 }
 
+Font CompactFont() {
+  const AssetState& a = Assets();
+  return a.fontScaleB > 1 ? a.fonts[9] : a.fonts[3];
+}
+
 int FontSize(int slot, float scaleA, float scaleB) {
   if (slot < 1 || slot > 13) return 0;
   const FontSlot& f = kFontTable[slot];

@@ -21,6 +21,9 @@ void LoadCommonAssets();
 void LoadFonts(float scaleA, float scaleB);
 // The factors for a display width.
 void FontScales(int chosenWidth, float& scaleA, float& scaleB);
+// A 16-pixel font at every resolution (slot 3 unenlarged, slot 9 enlarged), for
+// layouts whose lines stand only 16 to 18 pixels apart.
+Font CompactFont();
 // The pixel size of font slot 1..13 under the given factors (0 for other slots).
 int FontSize(int slot, float scaleA, float scaleB);
 // Loads sound effects 1..200 from the current folder; missing numbers keep

@@ -55,7 +55,10 @@ int RunPauseMenu() {
 void DrawOverlay() {
   FrameState& f = Frame();
   AssetState& a = Assets();
+  // The lines stand 20 pixels apart: the text keeps the size it has unenlarged.
+  SetScaleXY(1.5f / a.fontScaleA);
   DrawText(std::to_string(f.fpsShown), 2, 2);
+  SetScaleXY(1.5f / a.fontScaleB);
   SetImageFont(a.fonts[2]);
   DrawText("Collection : " + std::to_string(f.gcCollected), 2, 40);
   DrawText("Used Memory : " + std::to_string(GCMemAlloced()), 2, 60);

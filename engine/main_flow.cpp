@@ -30,6 +30,8 @@ namespace {
 constexpr int kEscape = 27, kF1 = 112, kF4 = 115;
 const std::string kRule = "----------------------------";
 
+}  // namespace
+
 void FillCredits(FlowState& flow) {
   const std::string addresses = kAuthorWebAddress + ", " + kCommunityWebAddress;
   const char* lines[] = {
@@ -41,9 +43,9 @@ void FillCredits(FlowState& flow) {
       "Tarnwick's Quarnik Engine",
       "",
       "Graphics",
-      "Lato by L. Dziedzic (OFL)",
-      "Lato Black (OFL)",
-      "IBM 3270 font (BSD/OFL)",
+      "Text: Roboto Condensed, Apache",
+      "Titles: Yanone Kaffeesatz, OFL",
+      "Counter: IBM 3270, BSD/OFL",
       "Other graphics: Tarnwick",
       "",
       "Sound",
@@ -57,6 +59,8 @@ void FillCredits(FlowState& flow) {
   for (const char* line : lines) flow.credits[i++] = line;
   flow.creditCount = i;
 }
+
+namespace {
 
 void WriteBanner() {
   WriteLog("Tarnwick's Quarnik Engine");
@@ -106,28 +110,32 @@ void DrawCredits(const FlowState& flow, int slide, int h) {
   bool wide = Gfx().chosenWidth >= 900;
   int panelW = wide ? 320 : 416;
   int step = wide ? 10 : 13;
+  int pitch = wide ? 20 : 22;  // the enlarged font needs 22 pixels a line
   SetColourAlpha(0, 0, 0, 0.6f);
   DrawRect(10 - panelW + slide * step, h - 430, panelW, 422);
   SetColourAlpha(255, 255, 255, 1);
   for (int i = 1; i <= flow.creditCount; ++i)
-    DrawTextAligned((panelW / 2 + 5) - panelW + slide * step, h - 428 + 20 * (i - 1),
+    DrawTextAligned((panelW / 2 + 5) - panelW + slide * step, h - 428 + pitch * (i - 1),
                     flow.credits[i], 1, 0);
 }
 
+// Lines below the first spread out as much as the font is enlarged.
+float OptionLineY(float y) { return 4 + (y - 4) * Assets().fontScaleB; }
+
 void DrawOptionTexts(const FlowState& flow) {
   if (flow.flamesOn == 0) {
-    DrawText("[F4] Flames are Off", 4, 24);
-    DrawText("switch on for enhanced visuals", 40, 40);
+    DrawText("[F4] Flames are Off", 4, OptionLineY(24));
+    DrawText("switch on for enhanced visuals", 40, OptionLineY(40));
   } else {
-    DrawText("[F4] Flames are On", 4, 24);
-    DrawText("switch off if too slow.", 40, 40);
+    DrawText("[F4] Flames are On", 4, OptionLineY(24));
+    DrawText("switch off if too slow.", 40, OptionLineY(40));
   }
   if (flow.slowRun == 0) {
-    DrawText("[F1] Zanku Running Very Fast", 4, 84);
-    DrawText("F1 slows him down a bit", 40, 100);
+    DrawText("[F1] Zanku Running Very Fast", 4, OptionLineY(84));
+    DrawText("F1 slows him down a bit", 40, OptionLineY(100));
   } else {
-    DrawText("[F1] Zanku Slower, Make Him Last", 4, 84);
-    DrawText("F1 makes him rush his trip", 40, 100);
+    DrawText("[F1] Zanku Slower, Make Him Last", 4, OptionLineY(84));
+    DrawText("F1 makes him rush his trip", 40, OptionLineY(100));
   }
 }
 

@@ -15,6 +15,8 @@ struct FlowState {
   int loadStart = 0;
 };
 FlowState& Flow();
+// The lines of the credits panel on the title.
+void FillCredits(FlowState& flow);
 
 // Start-up: tables, debug log, setup, audio driver, graphics and assets. The
 // caller has initialised the platform layer.

@@ -47,12 +47,13 @@ void DrawFeedbackPage() {
   SetImageFont(Assets().fonts[6]);
   DrawTextAligned(2, 222, "Thanks for Playing", 0, 0);
   SetImageFont(Assets().fonts[7]);
-  DrawTextAligned(52, 276, "Send Feedback!", 0, 0);
+  DrawTextAligned(52, 286, "Send Feedback!", 0, 0);
   SetColourAlpha(255, 255, 255, 1);
   SetImageFont(Assets().fonts[6]);
   DrawTextAligned(0, 220, "Thanks for Playing", 0, 0);
   SetImageFont(Assets().fonts[7]);
-  DrawTextAligned(50, 274, "Send Feedback!", 0, 0);
+  // 10 pixels lower than the heading's own spacing would put it, below its baseline.
+  DrawTextAligned(50, 284, "Send Feedback!", 0, 0);
 
   SetColourAlpha(180, 255, 255, 1);
   SetImageFont(Assets().fonts[8]);

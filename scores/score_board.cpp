@@ -148,7 +148,7 @@ void DrawScoreBoard(int slide, int gameMode, int level, int gameFlags) {
   }
 
   // The table; ranks 17..25 only keep their records from being pruned.
-  SetImageFont(Assets().fonts[3]);
+  SetImageFont(CompactFont());
   int rows = 0;
   for (int k = 1; k <= kTableRows; ++k) {
     const Scores* r = b.ScoreTable[k];
@@ -176,7 +176,7 @@ void DrawScoreBoard(int slide, int gameMode, int level, int gameFlags) {
       SetColourAlpha(0, 0, 80, 0.6f);
     }
     DrawRect(W - 12 - slide, 0, 330, 200);
-    SetImageFont(Assets().fonts[1]);
+    SetImageFont(CompactFont());
     const float cx = W - 10 - (slide + 2) / 2;
     SetColourAlpha(255, 255, 0);
     DrawTextAligned(cx, 20, "You've been enjoying", 1, 1);
@@ -198,7 +198,10 @@ void DrawScoreBoard(int slide, int gameMode, int level, int gameFlags) {
     SetColourAlpha(80, 80, 0);
     DrawTextAligned(W - 6 - slide, H - 572, sel->Name, 0, 0);
     SetColourAlpha(0, 0, 80);
-    DrawTextAligned(W + 314 - slide, H - 551, std::to_string(sel->Score), 2, 0);
+    // The enlarged name font needs its whole line above the score, or a long
+    // name's descenders reach into it.
+    const float scoreY = H - 572 + (Assets().fontScaleA > 1 ? TextHeight() : 21);
+    DrawTextAligned(W + 314 - slide, scoreY, std::to_string(sel->Score), 2, 0);
     SetImageFont(Assets().fonts[4]);
     SetColourAlpha(0, 80, 0);
     if (sel->Best[30] == 1) DrawTextAligned(W - 6 - slide, H - 526, "Complete!", 0, 1);

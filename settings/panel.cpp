@@ -56,6 +56,8 @@ void DrawGraphicsColumn(int panelY) {
   OptionButton(kSetFullscreen, 20, 30, 13, "Windowed", "Fullscreen");
   const int overResolution = OptionButton(kSetWidescreen, 20, 70, 11, "Resolution");
   StepDisplayMode(overResolution || MouseInRect(20, 70 + panelY, 200, 70));
+  // Twice the unenlarged font size (the option button leaves scale 2), so it clears the row below.
+  SetScaleXY(2 / Assets().fontScaleB);
   DrawTextAligned(20, 108 + panelY,
                   std::to_string(settings[kSetWidth]) + "x" + std::to_string(settings[kSetHeight]),
                   0, 0);

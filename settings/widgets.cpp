@@ -43,8 +43,11 @@ int OptionButton(int slot, int x, int y, int icon, const std::string& label0,
     DrawTextAligned(x + 38, top + 16, shown, 0, 1);
   } else {
     firstLine = SplitField(shown, "|", 1, 0);
+    // Two lines 16 pixels apart fit only a 16-pixel font.
+    SetImageFont(CompactFont());
     DrawTextAligned(x + 38, top + 8, firstLine, 0, 1);
     DrawTextAligned(x + 38, top + 24, SplitField(shown, "|", 2, 0), 0, 1);
+    SetImageFont(Assets().fonts[2]);
   }
 
   SetScaleXY(2);

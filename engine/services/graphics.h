@@ -87,6 +87,19 @@ Font LoadImageFont(const std::string& path, int size, int style);
 Font LoadImageFontFromMemory(const std::string& bytes, int size, int style);
 void FreeFont(Font font);
 
+// --- where texts went (layout tests) ---
+struct InkBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct DrawnText {
+  std::string text;
+  long frame = 0;              // FlipCount() when it was drawn
+  std::vector<InkBox> glyphs;  // each visible glyph's bounds in virtual coordinates
+};
+// While on, every DrawText is noted; switching it either way forgets the notes.
+void RecordDrawnTexts(bool on);
+const std::vector<DrawnText>& DrawnTexts();
+
 // --- images ---
 // While on, images loaded afterwards get their handle at the centre of a frame.
 void AutoMidHandle(bool on);

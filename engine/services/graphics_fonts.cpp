@@ -1,4 +1,6 @@
 // Font handles, text measuring and drawing from the glyph atlases.
+#include <algorithm>
+
 #include "engine/services/files.h"
 #include "engine/services/gfx/state.h"
 #include "engine/services/graphics.h"
@@ -25,6 +27,18 @@ unsigned FontTexture(FontData& font) {
     font.generation = g.renderer->Generation();
   }
   return font.texture;
+}
+
+// The bounds of a local rectangle as PushRect places it (rotated and scaled about the origin).
+InkBox TransformedBox(float ox, float oy, float x0, float y0, float x1, float y1) {
+  const GraphicsServiceState& g = GfxService();
+  InkBox box{1e30f, 1e30f, -1e30f, -1e30f};
+  for (float lx : {x0, x1})
+    for (float ly : {y0, y1}) {
+      const float vx = ox + g.ix * lx + g.iy * ly, vy = oy + g.jx * lx + g.jy * ly;
+      box = InkBox{std::min(box.x0, vx), std::min(box.y0, vy), std::max(box.x1, vx), std::max(box.y1, vy)};
+    }
+  return box;
 }
 
 }  // namespace gfx
@@ -69,14 +83,29 @@ void DrawText(const std::string& text, float x, float y) {
   unsigned texture = FontTexture(font);
   if (texture == 0 && g.open) return;
   float tw = float(font.atlas.width), th = float(font.atlas.height);
+  DrawnText* note = nullptr;
+  if (g.recordTexts) {
+    g.drawnTexts.push_back(DrawnText{text, g.flips, {}});
+    note = &g.drawnTexts.back();
+  }
   long pen = 0;  // 1/64 pixels, as FreeType measures
   for (unsigned char ch : text) {
     const Glyph& glyph = font.glyphs[ch];
     if (glyph.w > 0) {
       float x0 = float(pen) / 64.f + float(glyph.left), y0 = float(font.ascent - glyph.top);
-      PushRect(texture, !font.filtered, x, y, x0, y0, x0 + float(glyph.w), y0 + float(glyph.h), glyph.x / tw,
-               glyph.y / th, (glyph.x + glyph.w) / tw, (glyph.y + glyph.h) / th);
+      float x1 = x0 + float(glyph.w), y1 = y0 + float(glyph.h);
+      PushRect(texture, !font.filtered, x, y, x0, y0, x1, y1, glyph.x / tw, glyph.y / th,
+               (glyph.x + glyph.w) / tw, (glyph.y + glyph.h) / th);
+      if (note) note->glyphs.push_back(TransformedBox(x, y, x0, y0, x1, y1));
     }
     pen += glyph.advance;
   }
 }
+
+void RecordDrawnTexts(bool on) {
+  GraphicsServiceState& g = GfxService();
+  g.recordTexts = on;
+  g.drawnTexts.clear();
+}
+
+const std::vector<DrawnText>& DrawnTexts() { return GfxService().drawnTexts; }

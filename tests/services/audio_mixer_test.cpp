@@ -134,9 +134,63 @@ TEST_F(AudioMixerTest, MixesThreeHundredChannelsAtOnce) {
   const std::vector<short> out = Mix(500);
   for (int k = 0; k < 500; k++) ASSERT_EQ(out[2 * k], 100 * kChannels) << "frame " << k;
   for (Channel ch : channels) ASSERT_EQ(ChannelPlaying(ch), 1);
-  // Louder than 16 bits clips instead of wrapping round.
+  // Louder than 16 bits is held just under full scale instead of wrapping round.
   for (int i = 0; i < kChannels; i++) Start(sound);
-  EXPECT_EQ(Mix(1)[0], 32767);
+  const short loud = Mix(1)[0];
+  EXPECT_GT(loud, 30000);
+  EXPECT_LT(loud, 32767);
+}
+
+// Four full-scale tones at once: at full volume the limiter keeps every sample
+// off the rails without flattening the waves; at the default volumes (a
+// quarter) the mix is exactly the sum of the voices, as loud as it always was.
+TEST_F(AudioMixerTest, FullVolumeMixNeverClipsAndQuietMixIsUntouched) {
+  const int kFrames = 8820;
+  std::vector<Sound> tones;
+  for (int period : {100, 147, 211, 300}) {
+    std::vector<int> wave(kFrames);
+    for (int i = 0; i < kFrames; i++) wave[i] = int(24000 * std::sin(2 * M_PI * i / period));
+    tones.push_back(LoadSoundFromMemory(Wav16(wave), 0));
+  }
+  auto mixAll = [&](float volume) {
+    for (Sound s : tones) Start(s, 1, volume);
+    return Mix(kFrames);
+  };
+  auto share = [&](const std::vector<short>& out, int atLeast) {
+    int n = 0;
+    for (short v : out) n += std::abs(int(v)) >= atLeast;
+    return double(n) / double(out.size());
+  };
+  // Longest stretch of one side's samples near full scale once the limiter has
+  // settled: a clipper's flat tops.
+  auto longestTop = [](const std::vector<short>& out) {
+    int longest = 0, run = 0;
+    for (size_t i = 2 * 441; i < out.size(); i += 2) {  // after the first 10 ms
+      run = std::abs(int(out[i])) >= 32000 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  };
+  auto rms = [](const std::vector<short>& out) {
+    double sum = 0;
+    for (short v : out) sum += double(v) * v;
+    return std::sqrt(sum / double(out.size()));
+  };
+
+  const std::vector<short> full = mixAll(1);
+  EXPECT_EQ(share(full, 32767), 0.0) << "clipped samples";
+  EXPECT_LE(longestTop(full), 8) << "flattened tops";
+  Mix(44100);  // the limiter's gain recovers in silence
+
+  const std::vector<short> quiet = mixAll(0.25f);
+  std::vector<int> sum(quiet.size(), 0);
+  for (Sound s : tones) {
+    Start(s, 1, 0.25f);
+    const std::vector<short> alone = Mix(kFrames);
+    for (size_t i = 0; i < alone.size(); i++) sum[i] += alone[i];
+  }
+  for (size_t i = 0; i < quiet.size(); i++) ASSERT_EQ(quiet[i], sum[i]) << "sample " << i;
+  EXPECT_GT(rms(full), 1.5 * rms(quiet)) << "full volume stays clearly louder";
 }
 
 TEST_F(AudioMixerTest, ChannelHandlesAndBadSounds) {

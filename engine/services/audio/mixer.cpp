@@ -9,6 +9,11 @@
 // stopped, paused or re-cued while audible leaves a fade-out copy of itself
 // behind, so the channel itself can change at once (its Playing state, its
 // next sound) while the listener hears a short fade.
+//
+// Loudness: voices add up in 32 bits, so a busy moment has all the headroom it
+// needs, and a peak limiter brings the sum back under full scale instead of
+// clipping it. While no peak passes 30000 the limiter leaves every sample as
+// it is, so quiet mixes (the default volumes) come out exactly as summed.
 #include "engine/services/audio/mixer.h"
 
 #include <algorithm>
@@ -22,6 +27,17 @@ constexpr int32_t kUnity = 32768;       // Q15 gain of 1.0
 constexpr int32_t kRampStep = 256;      // per frame: silence to full in 128 frames (2.9 ms)
 constexpr int kMaxFades = 512;          // beyond this a stop simply cuts
 constexpr int kChunk = 512;             // frames rendered per pass
+constexpr int64_t kLimitOne = int64_t(1) << 30;  // limiter gain of 1.0
+constexpr int64_t kAim = 30000;      // peaks above this turn the gain down to bring them here
+constexpr int64_t kKnee = 31000;     // the soft clip leaves samples up to here untouched
+constexpr int64_t kCeiling = 32700;  // and keeps every sample under this
+constexpr int kAttackShift = 2;      // gain follows the envelope in about 4 frames (0.1 ms)
+constexpr int kReleaseShift = 11;    // a peak is let go over about 2048 frames (46 ms)
+
+struct Limiter {
+  int64_t envelope = 0;
+  int64_t gain = kLimitOne;
+};
 
 struct Voice {
   int channel = 0;  // 0 for a fade-out copy
@@ -46,6 +62,7 @@ struct MixerState {
   std::vector<Voice> fades;
   std::vector<MixEnd> newEnds;
   std::vector<int32_t> acc;
+  Limiter limiter;
 };
 
 MixerState& Mixer() {
@@ -185,6 +202,33 @@ bool RenderVoice(Voice& v, int32_t* acc, int frames) {
   return v.pos < end;
 }
 
+// Above the knee, samples bend smoothly towards the ceiling (slope 1 at the
+// knee, never reaching the ceiling): this only shapes the first moments of a
+// loud attack, before the limiter's gain has come down.
+int32_t SoftClip(int64_t v) {
+  const int64_t a = v < 0 ? -v : v;
+  if (a <= kKnee) return int32_t(v);
+  const int64_t d = a - kKnee, room = kCeiling - kKnee;
+  const int64_t bent = kKnee + room * d / (room + d);
+  return int32_t(v < 0 ? -bent : bent);
+}
+
+// Brings the summed frames under the knee with one gain for both sides, so a
+// loud moment keeps its stereo image. The envelope holds each peak and lets it
+// go slowly; the gain follows the envelope within a fraction of a millisecond.
+void Limit(Limiter& lim, const int32_t* acc, short* out, int frames) {
+  for (int i = 0; i < frames; i++) {
+    const int64_t l = acc[2 * i], r = acc[2 * i + 1];
+    const int64_t peak = std::max(l < 0 ? -l : l, r < 0 ? -r : r);
+    lim.envelope = std::max(peak, lim.envelope - (lim.envelope >> kReleaseShift));
+    const int64_t target = lim.envelope > kAim ? (kAim << 30) / lim.envelope : kLimitOne;
+    const int64_t step = (target - lim.gain) >> kAttackShift;
+    lim.gain = step == 0 ? target : lim.gain + step;
+    out[2 * i] = short(SoftClip((l * lim.gain) >> 30));
+    out[2 * i + 1] = short(SoftClip((r * lim.gain) >> 30));
+  }
+}
+
 void RenderChunk(MixerState& m, short* out, int frames) {
   int32_t* acc = m.acc.data();
   std::fill(acc, acc + 2 * frames, 0);
@@ -206,7 +250,7 @@ void RenderChunk(MixerState& m, short* out, int frames) {
     m.fades[i] = std::move(m.fades.back());
     m.fades.pop_back();
   }
-  for (int i = 0; i < 2 * frames; i++) out[i] = short(std::clamp(acc[i], -32768, 32767));
+  Limit(m.limiter, acc, out, frames);
 }
 
 }  // namespace
@@ -278,4 +322,5 @@ void ResetMixer() {
   m.voices.clear();
   m.fades.clear();
   m.newEnds.clear();
+  m.limiter = Limiter{};
 }

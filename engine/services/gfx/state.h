@@ -85,6 +85,8 @@ struct GraphicsServiceState {
   bool shortcuts = true;  // SetDrawShortcuts
   Batch batch;
   RenderStats stats;
+  bool recordTexts = false;
+  std::vector<DrawnText> drawnTexts;
 
   // Handles index these from 1 and are never reused, so a stale handle finds nothing.
   std::vector<std::unique_ptr<ImageData>> images;
