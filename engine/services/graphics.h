@@ -56,6 +56,9 @@ void Cls();
 void Flip(int sync);
 // Number of Flip calls made so far.
 long FlipCount();
+// On the virtual clock, lets every Flip take ms as presenting takes a real
+// machine (tests of the pacing); 0 makes presenting free again.
+void SetVirtualPresentCost(int ms);
 
 // --- drawing state ---
 void SetColor(int r, int g, int b);
