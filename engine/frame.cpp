@@ -157,7 +157,8 @@ int EndFrame(int showPointer) {
   f.mouseHit1 = MouseHit(1);
   f.mouseHit2 = MouseHit(2);
 
-  const long long waitEnd = PaceWaitEnd(f.pace, f.frameStart);
+  const bool present = !slow || f.dropFrame == 0;
+  const long long waitEnd = PaceWaitEnd(f.pace, f.frameStart, present);
   do {
     Delay(1);
   } while (3LL * MilliSecs() < waitEnd);
@@ -166,7 +167,7 @@ int EndFrame(int showPointer) {
   UpdateAudio();
   DrawMessages();
   int presentMs = -1;
-  if (!slow || f.dropFrame == 0) {
+  if (present) {
     // Peeked, so that measuring never counts as a loop waiting on a virtual clock.
     int before = PeekMilliSecs();
     Flip(0);

@@ -22,8 +22,9 @@ int PresentAllowance(const PaceState& pace) {
   return std::max(kLeastAllowanceMs, median);
 }
 
-long long PaceWaitEnd(const PaceState& pace, int frameStart) {
-  return 3LL * frameStart - pace.beatOffset + kBeatThirds - 3LL * PresentAllowance(pace);
+long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {
+  int allowance = presenting ? PresentAllowance(pace) : kLeastAllowanceMs;
+  return 3LL * frameStart - pace.beatOffset + kBeatThirds - 3LL * allowance;
 }
 
 int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {

@@ -16,8 +16,9 @@ struct PaceState {
 // The ms left before the beat for presenting: the recent cost of presenting
 // (upper median of the last eight), never less than 2 ms.
 int PresentAllowance(const PaceState& pace);
-// The time (thirds of a ms) the pacing wait runs to, for a frame begun at frameStart (ms).
-long long PaceWaitEnd(const PaceState& pace, int frameStart);
+// The time (thirds of a ms) the pacing wait runs to, for a frame begun at
+// frameStart (ms); a frame that will not be presented leaves only 2 ms.
+long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting);
 // Ends a frame begun at frameStart that ended at endMs, after a presentation that
 // cost presentMs (negative when nothing was presented); returns the frame's
 // length on the beat in thirds of a ms (at least 1).

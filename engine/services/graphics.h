@@ -148,5 +148,5 @@ struct RenderStats {
 };
 const RenderStats& GetRenderStats();
 void ResetRenderStats();
-// Batched vertex arrays (default) or one glBegin/glEnd per quad (benchmark).
+// Batched vertex arrays (default) or one draw and matrix per quad (benchmark).
 void SetBatching(bool on);
