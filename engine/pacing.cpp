@@ -11,15 +11,10 @@ constexpr int kLeastAllowanceMs = 2;
 }  // namespace
 
 int PresentAllowance(const PaceState& pace) {
-  // The upper median: the smallest cost that at least half the others do not exceed.
-  const int n = pace.costCount;
-  int median = 0;
-  for (int i = 0; i < n; ++i) {
-    int below = 0;
-    for (int j = 0; j < n; ++j) below += pace.costs[j] < pace.costs[i] ? 1 : 0;
-    if (below <= n / 2 && (median == 0 || pace.costs[i] > median)) median = pace.costs[i];
-  }
-  return std::max(kLeastAllowanceMs, median);
+  // The dearest of the last few: a rising cost is counted from the next frame on.
+  int dearest = 0;
+  for (int i = 0; i < pace.costCount; ++i) dearest = std::max(dearest, pace.costs[i]);
+  return std::max(kLeastAllowanceMs, dearest);
 }
 
 long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {
@@ -28,18 +23,22 @@ long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {
 }
 
 int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
+  const bool measured = presentMs >= 0 && PresentAllowance(pace) > kLeastAllowanceMs;
   if (presentMs >= 0) {
     pace.costs[pace.nextCost] = presentMs;
-    pace.nextCost = (pace.nextCost + 1) % 8;
-    pace.costCount = std::min(pace.costCount + 1, 8);
+    pace.nextCost = (pace.nextCost + 1) % kCostsKept;
+    pace.costCount = std::min(pace.costCount + 1, kCostsKept);
   }
   long long start = 3LL * frameStart - pace.beatOffset;
   long long end = 3LL * endMs;
   long long late = end - (start + kBeatThirds);
   // A frame that ends within a clock tick of the beat stays on it, so the
-  // millisecond clock's rounding does not add up to a slower beat; one that
-  // ends earlier or later starts the next beat from its own end.
-  pace.beatOffset = (late > -3 && late < 3) ? static_cast<int>(late) : 0;
+  // millisecond clock's rounding does not add up to a slower beat. So does one
+  // that ends early because its presentation cost less than allowed for. Any
+  // other starts the next beat from its own end: a later one, and an early one
+  // under the fixed 2 ms allowance, which keeps a fast presentation's timing.
+  bool onBeat = late < 3 && (late > -3 || measured);
+  pace.beatOffset = onBeat ? static_cast<int>(late) : 0;
   long long next = end - pace.beatOffset;
   return static_cast<int>(std::max(1LL, next - start));
 }

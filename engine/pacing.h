@@ -4,17 +4,18 @@
 #pragma once
 
 constexpr int kBeatThirds = 50;  // 1000/60 ms
+constexpr int kCostsKept = 3;    // presentations the allowance looks back on
 
 struct PaceState {
   int beatOffset = 0;     // thirds by which the beat leads the frame's start (its frameStart)
-  int costs[8] = {};      // the last presentations' costs in ms, oldest overwritten first
+  int costs[kCostsKept] = {};  // the last presentations' costs in ms, oldest overwritten first
   int costCount = 0;      // how many of costs are filled
   int nextCost = 0;       // the slot the next cost goes to
   double rate = 0;        // smoothed frames per second, unrounded
 };
 
 // The ms left before the beat for presenting: the recent cost of presenting
-// (upper median of the last eight), never less than 2 ms.
+// (the dearest of the last three), never less than 2 ms.
 int PresentAllowance(const PaceState& pace);
 // The time (thirds of a ms) the pacing wait runs to, for a frame begun at
 // frameStart (ms); a frame that will not be presented leaves only 2 ms.
