@@ -6,6 +6,7 @@
 #include "engine/draw_helpers.h"
 #include "engine/graphics_mode.h"
 #include "engine/main_flow.h"
+#include "engine/pacing.h"
 #include "engine/screenshot.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
@@ -160,20 +161,33 @@ int EndFrame(int showPointer) {
   f.mouseHit1 = MouseHit(1);
   f.mouseHit2 = MouseHit(2);
 
+  const bool present = !slow || f.dropFrame == 0;
+  const long long waitEnd = PaceWaitEnd(f.pace, f.frameStart, present);
   do {
     Delay(1);
-  } while (static_cast<double>(MilliSecs()) < f.frameStart - 2 + 1000.0 / 60.0);
+  } while (3LL * MilliSecs() < waitEnd);
 
   UpdateMusic();
   UpdateAudio();
   DrawMessages();
-  if (!slow || f.dropFrame == 0) Flip(0);
+  int presentMs = -1;
+  if (present) {
+    // Peeked, so that measuring never counts as a loop waiting on a virtual clock.
+    int before = PeekMilliSecs();
+    Flip(0);
+    presentMs = PeekMilliSecs() - before;
+  }
 
   f.frameMs = MilliSecs() - f.frameStart;
-  int ms = f.frameMs > 0 ? f.frameMs : 1;
-  f.fpsAverage = (1000 / ms + 2 * f.fpsAverage) / 3;
-  f.fpsShown = f.fpsAverage;
+  int began = f.frameStart;
   f.frameStart = MilliSecs();
+  // The rate is taken on the beat, which the millisecond clock only rounds,
+  // and smoothed in fractions: whole numbers would settle up to two below a
+  // steady rate approached from below, and 60 would read as 58.
+  int beatThirds = PaceFrameEnd(f.pace, began, f.frameStart, presentMs);
+  f.pace.rate = (3000.0 / beatThirds + 2 * f.pace.rate) / 3;
+  f.fpsAverage = static_cast<int>(f.pace.rate + 0.05);
+  f.fpsShown = f.fpsAverage;
   f.dropFrame = 1 - f.dropFrame;
 
   if ((KeyDown(kF4) && (KeyDown(kLAlt) || KeyDown(kRAlt))) || AppTerminate()) CloseProgram();

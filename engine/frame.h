@@ -4,6 +4,8 @@
 #include <list>
 #include <string>
 
+#include "engine/pacing.h"
+
 // An on-screen message.
 struct ment {
   int tick = 0;     // frames shown so far
@@ -25,6 +27,7 @@ struct FrameState {
   int mouseHit1 = 0, mouseHit2 = 0;
   int blendKind = 1;
   std::list<ment> messages;
+  PaceState pace;  // the beat frames are presented on
 };
 FrameState& Frame();
 

@@ -18,6 +18,8 @@ struct ClockState {
   int64_t virtualMs = 0;
   int64_t lastSeen = -1;  // spin detection: a loop that only reads the clock must still end
   int sameReads = 0;
+  std::chrono::steady_clock::time_point watchStart;  // a watched run's real time at...
+  int64_t watchStartMs = 0;                          // ...this virtual time
   std::string fakeDate, fakeTime;
 };
 
@@ -69,7 +71,20 @@ void Delay(int ms) {
   if (ms < 0) ms = 0;
   if (c.virtualOn) {
     c.virtualMs += ms;
-    if (!c.realSleep || c.fastForward) return;
+    if (!c.realSleep) return;
+    // A watched run sleeps only while its virtual clock is ahead of the real
+    // one, so the time drawing and presenting take counts toward its waits as
+    // it does on the real clock. Far behind (a stall), it lets the lag go
+    // rather than rush to catch up; fast-forwarded time is never waited for.
+    auto now = std::chrono::steady_clock::now();
+    auto due = c.watchStart + std::chrono::milliseconds(c.virtualMs - c.watchStartMs);
+    if (c.fastForward || now - due > std::chrono::milliseconds(100)) {
+      c.watchStart = now;
+      c.watchStartMs = c.virtualMs;
+      return;
+    }
+    std::this_thread::sleep_until(due);
+    return;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -78,6 +93,8 @@ void UseVirtualClock(bool on, bool realSleep) {
   ClockState& c = Clock();
   c.virtualOn = on;
   c.realSleep = realSleep;
+  c.watchStart = std::chrono::steady_clock::now();
+  c.watchStartMs = c.virtualMs;
 }
 
 bool UsingVirtualClock() { return Clock().virtualOn; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/services/clock.h"
 #include "engine/services/gfx/state.h"
 #include "engine/services/graphics_internal.h"
 #include "engine/services/input.h"
@@ -195,12 +196,15 @@ void Flip(int sync) {
   GraphicsServiceState& g = GfxService();
   FlushBatch();
   if (g.open) Backend().Present(sync);
+  if (g.presentCostMs > 0 && UsingVirtualClock()) AdvanceVirtualClock(g.presentCostMs);
   ++g.flips;
   OnFlip(g.flips);
   PumpEvents();
 }
 
 long FlipCount() { return GfxService().flips; }
+
+void SetVirtualPresentCost(int ms) { GfxService().presentCostMs = ms; }
 
 void SetColor(int r, int g, int b) {
   GraphicsServiceState& s = GfxService();

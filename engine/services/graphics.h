@@ -57,6 +57,9 @@ void Cls();
 void Flip(int sync);
 // Number of Flip calls made so far.
 long FlipCount();
+// On the virtual clock, lets every Flip take ms as presenting takes a real
+// machine (tests of the pacing); 0 makes presenting free again.
+void SetVirtualPresentCost(int ms);
 
 // --- drawing state ---
 void SetColor(int r, int g, int b);
@@ -159,5 +162,5 @@ struct RenderStats {
 };
 const RenderStats& GetRenderStats();
 void ResetRenderStats();
-// Batched vertex arrays (default) or one glBegin/glEnd per quad (benchmark).
+// Batched vertex arrays (default) or one draw and matrix per quad (benchmark).
 void SetBatching(bool on);

@@ -1,5 +1,5 @@
 // How many 32 x 32 rotated sprites a frame can hold at 60 frames per second,
-// batched and one glBegin/glEnd per sprite, measured side by side as the
+// batched and one draw with its own matrix per sprite, measured side by side as the
 // engine test measures it: an icon frame scaled 2 at a random angle and
 // place on a 1280 x 960 virtual screen in an 800 x 600 window. Needs a
 // display (Xvfb); without one the benchmarks report an error and skip.
@@ -215,5 +215,28 @@ void BM_FrameOf2000Sprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2001);
 }
 BENCHMARK(BM_FrameOf2000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Frames of 3000 sprites, batched and one draw with its own matrix per
+// sprite, alternating so that both see the same load: medians and their ratio.
+void BM_FrameOf3000Sprites_BatchedVsMatrixPerSprite(benchmark::State& state) {
+  Scene& scene = GetScene();
+  if (!scene.ready) {
+    state.SkipWithError("needs a display (run under Xvfb)");
+    return;
+  }
+  std::mt19937 rng(241);
+  std::vector<double> times[2];
+  for (auto _ : state)
+    for (int path = 0; path < 2; ++path)
+      times[path].push_back(DrawFrame(scene, 3000, path == 0, kEngineTestLook, rng));
+  for (auto& t : times) std::sort(t.begin(), t.end());
+  double batched = times[0][times[0].size() / 2], matrix = times[1][times[1].size() / 2];
+  state.counters["batched_ms"] = batched;
+  state.counters["matrix_ms"] = matrix;
+  state.counters["ratio"] = matrix / batched;
+}
+BENCHMARK(BM_FrameOf3000Sprites_BatchedVsMatrixPerSprite)
+    ->Iterations(31)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

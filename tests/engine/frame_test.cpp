@@ -2,6 +2,7 @@
 
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
+#include "engine/services/clock.h"
 #include "engine/services/graphics.h"
 #include "engine/setup_file.h"
 #include "tests/support/headless.h"
@@ -122,4 +123,32 @@ TEST_F(FrameTest, PacingHoldsAboutSixtyFramesPerSecond) {
   EXPECT_GE(Frame().frameMs, 15);
   EXPECT_LE(Frame().frameMs, 17);
   EXPECT_NEAR(Frame().fpsShown, 62, 4);
+}
+
+// The frame period on a clock and a presentation cost the test controls:
+// presenting is counted in the wait, so 2 ms and 8 ms flips both keep the
+// 1000/60 ms beat; a frame whose work alone overruns it is not padded beyond
+// the one Delay(1) every frame makes; a free flip keeps the 2 ms allowance.
+TEST_F(FrameTest, PacingCountsWhatPresentingCosts) {
+  struct Case {
+    int workMs, presentMs;
+    double periodMs;
+    int fps;
+  } cases[] = {
+      {0, 2, 1000.0 / 60, 60}, {3, 8, 1000.0 / 60, 60}, {25, 2, 25 + 1 + 2, 35}, {0, 0, 15, 66}};
+  for (const Case& c : cases) {
+    SetVirtualPresentCost(c.presentMs);
+    auto frame = [&] {
+      BeginFrame(1);
+      AdvanceVirtualClock(c.workMs);
+      EndFrame(0);
+    };
+    for (int i = 0; i < 30; ++i) frame();  // the cost estimate and the rate settle
+    const int began = PeekMilliSecs();
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_NEAR((PeekMilliSecs() - began) / 60.0, c.periodMs, 0.02)
+        << "work " << c.workMs << " ms, present " << c.presentMs << " ms";
+    EXPECT_EQ(Frame().fpsShown, c.fps) << "work " << c.workMs << " ms, present " << c.presentMs;
+  }
+  SetVirtualPresentCost(0);
 }

@@ -45,7 +45,7 @@ class Renderer {
   // count quads (4 vertices each) or lines (2 each) in one draw call; texture 0 = plain colour.
   virtual void Draw(Primitive primitive, unsigned texture, int blend, const Vertex* vertices,
                     int count) = 0;
-  // The same quads with one glBegin/glEnd each (the unbatched path).
+  // The same quads one draw each, placed by a matrix per quad (the unbatched path).
   virtual void DrawPlain(unsigned texture, int blend, const Vertex* vertices, int quads) = 0;
   // Top-down RGBA of a rectangle of the back buffer in window pixels (inside the window).
   virtual bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) = 0;

@@ -71,6 +71,7 @@ struct GraphicsServiceState {
   bool fakeModes = false;
   std::vector<GraphicsMode> modes;
   long flips = 0;
+  int presentCostMs = 0;  // what a presentation costs the virtual clock (tests)
 
   // drawing state
   int red = 255, green = 255, blue = 255;

@@ -182,18 +182,29 @@ class GLRenderer final : public Renderer {
     }
   }
 
+  // The classic way, kept to measure the batches against: every sprite is a
+  // unit square placed by its own modelview matrix and drawn on its own.
   void DrawPlain(unsigned texture, int blend, const Vertex* v, int quads) override {
     UseTexture(texture);
     UseBlend(blend);
+    static const float kUnit[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int q = 0; q < quads; ++q) {
+      const Vertex* c = v + q * 4;
+      // Columns: the sprite's x edge, its y edge, no depth, its first corner.
+      const GLfloat placed[16] = {c[1].x - c[0].x, c[1].y - c[0].y, 0, 0,
+                                  c[3].x - c[0].x, c[3].y - c[0].y, 0, 0,
+                                  0,               0,               1, 0,
+                                  c[0].x,          c[0].y,          0, 1};
+      glPushMatrix();
+      glMultMatrixf(placed);
       glBegin(GL_QUADS);
       for (int i = 0; i < 4; ++i) {
-        const Vertex& c = v[q * 4 + i];
-        glColor4ub(c.r, c.g, c.b, c.a);
-        glTexCoord2f(c.u, c.v);
-        glVertex2f(c.x, c.y);
+        glColor4ub(c[i].r, c[i].g, c[i].b, c[i].a);
+        glTexCoord2f(c[i].u, c[i].v);
+        glVertex2f(kUnit[i][0], kUnit[i][1]);
       }
       glEnd();
+      glPopMatrix();
     }
   }
 

@@ -1,0 +1,44 @@
+// A frame waits until the beat minus what presenting is expected to cost, so
+// the presented frame lands on the beat: a fast presentation (a GPU) keeps the
+// old 2 ms allowance, a slow one (a software rasteriser drawing in the flip)
+// is counted in full instead of stretching every frame.
+#include "engine/pacing.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kLeastAllowanceMs = 2;
+}  // namespace
+
+int PresentAllowance(const PaceState& pace) {
+  // The dearest of the last few: a rising cost is counted from the next frame on.
+  int dearest = 0;
+  for (int i = 0; i < pace.costCount; ++i) dearest = std::max(dearest, pace.costs[i]);
+  return std::max(kLeastAllowanceMs, dearest);
+}
+
+long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {
+  int allowance = presenting ? PresentAllowance(pace) : kLeastAllowanceMs;
+  return 3LL * frameStart - pace.beatOffset + kBeatThirds - 3LL * allowance;
+}
+
+int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
+  const bool measured = presentMs >= 0 && PresentAllowance(pace) > kLeastAllowanceMs;
+  if (presentMs >= 0) {
+    pace.costs[pace.nextCost] = presentMs;
+    pace.nextCost = (pace.nextCost + 1) % kCostsKept;
+    pace.costCount = std::min(pace.costCount + 1, kCostsKept);
+  }
+  long long start = 3LL * frameStart - pace.beatOffset;
+  long long end = 3LL * endMs;
+  long long late = end - (start + kBeatThirds);
+  // A frame that ends within a clock tick of the beat stays on it, so the
+  // millisecond clock's rounding does not add up to a slower beat. So does one
+  // that ends early because its presentation cost less than allowed for. Any
+  // other starts the next beat from its own end: a later one, and an early one
+  // under the fixed 2 ms allowance, which keeps a fast presentation's timing.
+  bool onBeat = late < 3 && (late > -3 || measured);
+  pace.beatOffset = onBeat ? static_cast<int>(late) : 0;
+  long long next = end - pace.beatOffset;
+  return static_cast<int>(std::max(1LL, next - start));
+}
