@@ -119,6 +119,9 @@ int PixmapHeight(Pixmap pixmap);
 // 0xAARRGGBB; 0 outside the pixmap.
 uint32_t ReadPixel(Pixmap pixmap, int x, int y);
 void WritePixel(Pixmap pixmap, int x, int y, uint32_t argb);
+// Every pixel as 0xAARRGGBB, row by row (empty for no pixmap): one call for
+// code that visits them all.
+std::vector<uint32_t> PixmapPixels(Pixmap pixmap);
 // Copy of a rectangle of the back buffer in window pixels (blank when headless).
 Pixmap GrabPixmap(int x, int y, int width, int height);
 // PNG at the given zlib level, written safely (temporary file, then rename).
