@@ -7,6 +7,7 @@
 #include <string_view>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "engine/frame.h"
@@ -175,43 +176,42 @@ Scores Stored(const Scores& r) {
   return s;
 }
 
-bool SameRecord(const Scores& a, const Scores& b) {
-  const Scores x = Stored(a), y = Stored(b);
-  return x.Score == y.Score && x.Timestamp == y.Timestamp && x.Badges == y.Badges &&
-         x.Name == y.Name && x.Best == y.Best && x.Level == y.Level && x.GameMode == y.GameMode &&
-         x.GameFlags == y.GameFlags && x.Quit == y.Quit;
-}
+// Two records are the same record when their lines in the file are equal.
+std::string Key(const Scores& r) { return ScoresText({Stored(r)}); }
 
-// Removes one record equal to r from list; false when there is none.
-bool RemoveOne(std::list<Scores>& list, const Scores& r) {
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (SameRecord(*it, r)) {
-      list.erase(it);
-      return true;
-    }
-  }
-  return false;
-}
-
-size_t CountOf(const std::list<Scores>& list, const Scores& r) {
-  size_t n = 0;
-  for (const Scores& x : list) n += SameRecord(x, r);
-  return n;
-}
+bool SameRecord(const Scores& a, const Scores& b) { return Key(a) == Key(b); }
 
 // The file as it is now, with this run's changes since `before` applied:
-// the records `now` gained are added (unless the file already has them), and
-// those it lost are removed.
-std::list<Scores> Merge(std::list<Scores> file, const std::list<Scores>& before,
+// the records `now` gained are added (unless the file already has as many),
+// and those it lost are removed.
+std::list<Scores> Merge(const std::list<Scores>& file, const std::list<Scores>& before,
                         const std::list<Scores>& now) {
-  std::list<Scores> gained = now, lost = before;
-  for (const Scores& r : before) RemoveOne(gained, r);
-  for (const Scores& r : now) RemoveOne(lost, r);
-  for (const Scores& r : lost) RemoveOne(file, r);
-  for (const Scores& r : gained) {
-    if (CountOf(file, r) < CountOf(now, r)) file.push_back(r);
+  std::map<std::string, int> change, wanted, merged;  // change > 0 gained, < 0 lost
+  for (const Scores& r : before) --change[Key(r)];
+  for (const Scores& r : now) {
+    const std::string key = Key(r);
+    ++change[key];
+    ++wanted[key];
   }
-  return file;
+  std::list<Scores> out;
+  for (const Scores& r : file) {
+    const std::string key = Key(r);
+    if (change[key] < 0) {
+      ++change[key];
+      continue;
+    }
+    ++merged[key];
+    out.push_back(r);
+  }
+  for (const Scores& r : now) {
+    const std::string key = Key(r);
+    if (change[key] <= 0) continue;
+    --change[key];
+    if (merged[key] >= wanted[key]) continue;
+    ++merged[key];
+    out.push_back(r);
+  }
+  return out;
 }
 
 // The part of a failure worth showing the player: the system's reason.
@@ -237,7 +237,7 @@ bool MergeAndWrite(ScoreState& s, std::string& why) {
     }
     file = ParseScores(bytes);
   }
-  std::list<Scores> merged = Merge(std::move(file), s.onDisk, s.ScoreList);
+  std::list<Scores> merged = Merge(file, s.onDisk, s.ScoreList);
   SortScores(merged);
   const std::string text = ScoresText(merged);
   if (s.found && !s.backedUp) {

@@ -269,7 +269,18 @@ bool LockFile(const std::string& path, FileLock& lock, std::string* why) {
       if (why) *why = "cannot create " + lock.path + ": " + std::strerror(errno);
       return false;
     }
-    while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) {
+    // Another copy holds it only while it saves; one that holds it far longer
+    // is stuck, and waiting for it would freeze this game too.
+    int tries = 0;
+    while (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries > 1000) {
+        const int err = errno == EINTR ? EWOULDBLOCK : errno;
+        ::close(lock.fd);
+        lock.fd = -1;
+        if (why) *why = "cannot lock " + lock.path + ": " + std::strerror(err);
+        return false;
+      }
+      ::usleep(10000);
     }
     // The holder before us may have removed the file after we opened it; a
     // lock on a removed file guards nothing, so take the one now in its place.

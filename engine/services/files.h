@@ -48,8 +48,9 @@ bool AtomicWrite(const std::string& path, const std::string& data, std::string* 
                  const std::string& backupPath = "");
 
 // An advisory lock shared between processes, on "path.lock" beside the file
-// path names (after links). Waits until the lock is held; false with the
-// reason when the lock file cannot be made. UnlockFile removes the lock file.
+// path names (after links). Waits up to ten seconds for it; false with the
+// reason when the lock file cannot be made or the lock is not had in time.
+// UnlockFile removes the lock file.
 struct FileLock {
   int fd = -1;
   std::string path;
