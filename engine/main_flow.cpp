@@ -22,6 +22,7 @@
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/score_board.h"
+#include "scores/score_file.h"
 #include "settings/panel.h"
 
 namespace {
@@ -269,6 +270,14 @@ void StartUp() {
   // The splash stays up at least 2.5 seconds from the start of loading.
   while (MilliSecs() < flow.loadStart + 2500) Delay(1);
   flow.flamesOn = 1;
+  ShowUnreadableFiles();
+}
+
+void ShowUnreadableFiles() {
+  const std::string& setup = Setup().unreadable;
+  if (!setup.empty()) AddMessage("Could not read Setup.ini: " + setup + " (settings stay unsaved)", 1);
+  const std::string& scores = ScoreData().unreadable;
+  if (!scores.empty()) AddMessage("Could not read " + kScoreFile + ": " + scores + " (new scores stay unsaved)", 1);
 }
 
 void TitleScreen() {

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "engine/folders.h"
-#include "engine/frame.h"
 #include "engine/log.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
@@ -184,7 +183,6 @@ void ReadSetup(const std::vector<std::string>& drivers) {
     // settings, so it is left alone for the whole run.
     Setup().unreadable = why;
     WriteLog("\tCould not read " + std::string(kSetupFile) + " : " + why);
-    AddMessage("Could not read " + std::string(kSetupFile) + ": " + why + " (settings stay unsaved)", 1);
   }
   FinishReading(drivers);
   if (read) Setup().textAsRead = SetupText(drivers);

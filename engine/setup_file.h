@@ -33,7 +33,7 @@ SetupState& Setup();
 void SetDefaultSettings();
 // Reads "Setup.ini" from the current folder ("Files/"), then applies the
 // default audio-driver rule over drivers when none was named. A file that
-// exists but cannot be read is logged, shown on screen and left alone.
+// exists but cannot be read is logged and left alone (see unreadable).
 void ReadSetup(const std::vector<std::string>& drivers);
 // Reads setup text (tests and fuzzing) into the state, logging as ReadSetup does.
 void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers);

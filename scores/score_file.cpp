@@ -280,7 +280,6 @@ void LoadScores() {
     // player has played, so it is left alone for the whole run.
     s.unreadable = why;
     WriteLog("\tCould not read " + kScoreFile + " : " + why);
-    AddMessage("Could not read " + kScoreFile + ": " + why + " (new scores stay unsaved)", 1);
     return;
   }
   s.found = true;

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "engine/frame.h"
+#include "engine/main_flow.h"
 #include "engine/services/audio.h"
 #include "engine/setup_file.h"
 #include "scores/score_file.h"
@@ -173,6 +174,7 @@ TEST_F(PlayerFiles, AFileThatCannotBeReadIsNeverReplaced) {
     };
     c.load();
     ResetFileHooks();
+    ShowUnreadableFiles();
     c.change();
     EXPECT_EQ(Bytes(c.path), c.bytes) << c.name;
     EXPECT_EQ(CountContaining(folder.LogLines(), "Could not read " + c.name + " : Input/output error"), 1)
