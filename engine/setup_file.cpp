@@ -64,14 +64,18 @@ void ReadSetupLine(const std::string& line, const std::vector<std::string>& driv
   // Every test below runs; the keys are distinct, so at most one acts.
   if (key == "AUDIODRIVER") {
     s.driverChosen = 1;
-    s.driverKept = true;
-    s.keptDriver = value;
+    bool matched = false;
     for (size_t i = 0; i < drivers.size(); ++i) {
       if (drivers[i] == value) {
         s.settings[kSetAudioDriver] = static_cast<int>(i);
-        s.driverKept = false;
+        matched = true;
       }
     }
+    // Kept only while no line of the file names a driver that is here: one
+    // that is here is the choice in use, and is written back as such.
+    if (matched) s.driverMatched = true;
+    if (!matched) s.keptDriver = value;
+    s.driverKept = !s.driverMatched;
   }
   if (key == "FULLSCREEN") {
     std::string v = Upper(value);
@@ -149,6 +153,7 @@ void ForgetFile() {
   SetupState& s = Setup();
   s.driverChosen = 0;
   s.driverKept = false;
+  s.driverMatched = false;
   s.keptDriver.clear();
   s.unreadable.clear();
   s.textAsRead.clear();

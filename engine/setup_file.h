@@ -18,6 +18,7 @@ struct SetupState {
   // OpenAL) is written back by its name while slot 14 keeps the value it had
   // when the file was read: the player's choice outlives a run without it.
   bool driverKept = false;
+  bool driverMatched = false;  // some line named a driver that is here
   std::string keptDriver;
   int keptDriverSlot = 0;
   // Why the file could not be read; it is then never written in this run.
