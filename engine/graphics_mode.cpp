@@ -40,6 +40,9 @@ void BuildModeList() {
   int* settings = Setup().settings;
   g.modeCount = 0;
   bool found = false;
+  if (UsableMode(settings[kSetWidth], settings[kSetHeight])) {
+    OfferVirtualMode(settings[kSetWidth], settings[kSetHeight]);
+  }
   int count = CountGraphicsModes();
   for (int i = 0; i < count; ++i) {
     GraphicsMode mode = GetGraphicsMode(i);

@@ -1,31 +1,53 @@
 // The debug log, flushed line by line so a crash keeps everything before it.
+// When "Debug.txt" cannot be written (a read-only folder, a full disk) the
+// lines go to standard error instead, so a failure is never silent.
 #include "engine/log.h"
+
+#include <cstdio>
 
 #include "engine/services/files.h"
 
 namespace {
 struct LogState {
   Stream stream = 0;
+  bool toStandardError = false;
 };
 LogState& Log() {
   static LogState state;
   return state;
 }
+
+void ToStandardError(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
 }  // namespace
 
 void OpenLog(const std::string& path) {
   CloseLog();
-  Log().stream = WriteFile(path);
+  LogState& log = Log();
+  log.stream = WriteFile(path);
+  log.toStandardError = log.stream == 0;
+  if (log.toStandardError) ToStandardError("Could not write " + path + "; the log follows here");
 }
 
 void WriteLog(const std::string& text) {
-  Stream s = Log().stream;
-  if (!s) return;
-  WriteLine(s, text);
-  FlushStream(s);
+  LogState& log = Log();
+  if (log.stream) {
+    WriteLine(log.stream, text);
+    if (FlushStream(log.stream)) return;
+    CloseStream(log.stream);
+    log.stream = 0;
+    log.toStandardError = true;
+    ToStandardError("Could not write the log file; the log follows here");
+  }
+  if (log.toStandardError) ToStandardError(text);
 }
 
 void CloseLog() {
-  if (Log().stream) CloseStream(Log().stream);
-  Log().stream = 0;
+  LogState& log = Log();
+  if (log.stream) CloseStream(log.stream);
+  log.stream = 0;
+  log.toStandardError = false;
 }

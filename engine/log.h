@@ -3,7 +3,8 @@
 #pragma once
 #include <string>
 
-// Opens (replaces) the log file; later WriteLog calls append to it.
+// Opens (replaces) the log file; later WriteLog calls append to it, or write
+// to standard error when the file cannot be written.
 void OpenLog(const std::string& path);
 // Appends one line (a no-op while no log is open).
 void WriteLog(const std::string& text);

@@ -23,6 +23,7 @@
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/score_board.h"
+#include "scores/score_file.h"
 #include "settings/panel.h"
 
 namespace {
@@ -282,6 +283,14 @@ void StartUp() {
   while (MilliSecs() < flow.loadStart + 2500) Delay(1);
   FastForward(false);
   flow.flamesOn = 1;
+  ShowUnreadableFiles();
+}
+
+void ShowUnreadableFiles() {
+  const std::string& setup = Setup().unreadable;
+  if (!setup.empty()) AddMessage("Could not read Setup.ini: " + setup + " (settings stay unsaved)", 1);
+  const std::string& scores = ScoreData().unreadable;
+  if (!scores.empty()) AddMessage("Could not read " + kScoreFile + ": " + scores + " (new scores stay unsaved)", 1);
 }
 
 void TitleScreen() {

@@ -21,6 +21,10 @@ void FillCredits(FlowState& flow);
 // Start-up: tables, debug log, setup, audio driver, graphics and assets. The
 // caller has initialised the platform layer.
 void StartUp();
+// Says on screen, once, which of the player's files could not be read (and so
+// stay untouched this run). Start-up calls it when the title is about to
+// show: a message posted while loading would be used up by the engine test.
+void ShowUnreadableFiles();
 // The title screen's own state between frames.
 struct TitleLoop {
   int slide = 0;  // frames since entering, 0..32

@@ -65,9 +65,18 @@ void ReadSetupLine(const std::string& line, const std::vector<std::string>& driv
   // Every test below runs; the keys are distinct, so at most one acts.
   if (key == "AUDIODRIVER") {
     s.driverChosen = 1;
+    bool matched = false;
     for (size_t i = 0; i < drivers.size(); ++i) {
-      if (drivers[i] == value) s.settings[kSetAudioDriver] = static_cast<int>(i);
+      if (drivers[i] == value) {
+        s.settings[kSetAudioDriver] = static_cast<int>(i);
+        matched = true;
+      }
     }
+    // Kept only while no line of the file names a driver that is here: one
+    // that is here is the choice in use, and is written back as such.
+    if (matched) s.driverMatched = true;
+    if (!matched) s.keptDriver = value;
+    s.driverKept = !s.driverMatched;
   }
   if (key == "FULLSCREEN") {
     std::string v = Upper(value);
@@ -131,27 +140,58 @@ void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers) {
   }
 }
 
-void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers) {
-  Setup().driverChosen = 0;
+namespace {
+
+void ReadText(const std::string& text, const std::vector<std::string>& drivers) {
   Stream stream = ReadMemory(text);
   if (stream) {
     ReadSetupStream(stream, drivers);
     CloseStream(stream);
   }
-  if (!Setup().driverChosen) ChooseDefaultAudioDriver(drivers);
+}
+
+void ForgetFile() {
+  SetupState& s = Setup();
+  s.driverChosen = 0;
+  s.driverKept = false;
+  s.driverMatched = false;
+  s.keptDriver.clear();
+  s.unreadable.clear();
+  s.textAsRead.clear();
+}
+
+// After reading: the default driver when none was named, and the slot a kept
+// driver name stands on.
+void FinishReading(const std::vector<std::string>& drivers) {
+  SetupState& s = Setup();
+  if (!s.driverChosen) ChooseDefaultAudioDriver(drivers);
+  s.keptDriverSlot = s.settings[kSetAudioDriver];
+}
+
+}  // namespace
+
+void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers) {
+  ForgetFile();
+  ReadText(text, drivers);
+  FinishReading(drivers);
 }
 
 void ReadSetup(const std::vector<std::string>& drivers) {
-  Setup().driverChosen = 0;
-  if (FileType(kSetupFile) != 0) {
-    Stream stream = ReadFile(kSetupFile);
-    if (stream) {
-      WriteLog("\tReading Setup File");
-      ReadSetupStream(stream, drivers);
-      CloseStream(stream);
-    }
+  ForgetFile();
+  std::string text, why;
+  const bool exists = FileType(kSetupFile) != 0;
+  const bool read = exists && ReadAllBytes(kSetupFile, text, &why);
+  if (read) {
+    WriteLog("\tReading Setup File");
+    ReadText(text, drivers);
+  } else if (exists) {
+    // Only a missing file means defaults: this one holds the player's
+    // settings, so it is left alone for the whole run.
+    Setup().unreadable = why;
+    WriteLog("\tCould not read " + std::string(kSetupFile) + " : " + why);
   }
-  if (!Setup().driverChosen) ChooseDefaultAudioDriver(drivers);
+  FinishReading(drivers);
+  if (read) Setup().textAsRead = SetupText(drivers);
 }
 
 std::string SetupText(const std::vector<std::string>& drivers) {
@@ -174,7 +214,11 @@ std::string SetupText(const std::vector<std::string>& drivers) {
   line("Music = " + std::to_string(s.settings[kSetMusicVolume]));
   int driver = s.settings[kSetAudioDriver];
   bool known = driver >= 0 && driver < static_cast<int>(drivers.size());
-  line("AudioDriver = " + (known ? drivers[driver] : std::string()));
+  if (s.driverKept && driver == s.keptDriverSlot) {
+    line("AudioDriver = " + s.keptDriver);
+  } else {
+    line("AudioDriver = " + (known ? drivers[driver] : std::string()));
+  }
   for (const std::string& name : drivers) line("; AudioDriver = " + name);
   line("");
   line("[Controls]");
@@ -187,9 +231,11 @@ std::string SetupText(const std::vector<std::string>& drivers) {
 }
 
 void SaveSetup() {
-  // A replay plays with the recording's settings, not the player's.
-  if (PlaysRecordedSettings()) return;
+  // A replay plays with the recording's settings, not the player's; a file
+  // that could not be read is never replaced.
+  if (PlaysRecordedSettings() || !Setup().unreadable.empty()) return;
   std::string text = SetupText(AudioDrivers());
+  if (text == Setup().textAsRead) return;
   std::string left = EnterFilesFolder();
   std::string why;
   if (!AtomicWrite(kSetupFile, text, &why)) {

@@ -14,13 +14,27 @@ struct SetupState {
   int settings[100] = {};
   int keyBindings[101] = {};  // slot (set - 1) * 20 + action
   int driverChosen = 0;       // the file named an audio driver
+  // A driver the file names that this machine lacks (no sound device, no
+  // OpenAL) is written back by its name while slot 14 keeps the value it had
+  // when the file was read: the player's choice outlives a run without it.
+  bool driverKept = false;
+  bool driverMatched = false;  // some line named a driver that is here
+  std::string keptDriver;
+  int keptDriverSlot = 0;
+  // Why the file could not be read; it is then never written in this run.
+  std::string unreadable;
+  // The text SaveSetup would have written just after reading the file. While
+  // nothing differs the file is left as it is, with its layout and comments,
+  // and a run that changed nothing never replaces what another wrote.
+  std::string textAsRead;
 };
 SetupState& Setup();
 
 // The defaults of a fresh start: 800 x 600 windowed, volumes 50, arrow keys and Z X C V.
 void SetDefaultSettings();
 // Reads "Setup.ini" from the current folder ("Files/"), then applies the
-// default audio-driver rule over drivers when none was named.
+// default audio-driver rule over drivers when none was named. A file that
+// exists but cannot be read is logged and left alone (see unreadable).
 void ReadSetup(const std::vector<std::string>& drivers);
 // Reads setup text (tests and fuzzing) into the state, logging as ReadSetup does.
 void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers);
@@ -29,5 +43,6 @@ void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers);
 // The file's text as SaveSetup writes it.
 std::string SetupText(const std::vector<std::string>& drivers);
 // Writes "Setup.ini" in "Files/" (called from the game folder) safely; a
-// failure is logged and the game goes on.
+// failure is logged and the game goes on. Nothing is written while the file
+// is one that could not be read, nor while the settings are those it held.
 void SaveSetup();

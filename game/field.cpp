@@ -32,6 +32,17 @@ namespace {
 // A colour reduced to the top four bits of each channel, as 0xRGB.
 constexpr int Colour(int r, int g, int b) { return r << 8 | g << 4 | b; }
 
+// The angles and spins every cell starts a level with, whatever the image:
+// made once, so that a load copies them instead of walking the whole field.
+struct StartGrids {
+  std::vector<int> angle, spin;
+  StartGrids() : angle(kFieldColumns * kFieldRows), spin(kFieldColumns * kFieldRows, 4) {
+    for (int c = 0; c < kFieldColumns; c++) {
+      for (int r = 0; r < kFieldRows; r++) angle[PlayingField::Index(c, r)] = 45 * c + 45 * r;
+    }
+  }
+};
+
 void AddHazard(EffectState& fx, int type, int x, int y, int ang) {
   die hazard;
   hazard.t = type;
@@ -48,15 +59,17 @@ LevelInfo LoadLevelPixmap(PlayingField& field, EffectState& fx, Pixmap pixmap) {
   if (pixmap == 0) return info;
   // Only the part of the image inside the field is read; a smaller image
   // leaves the kinds of the cells it does not cover as they were.
-  const int width = std::min(PixmapWidth(pixmap), kFieldColumns);
+  const int stride = PixmapWidth(pixmap);
+  const int width = std::min(stride, kFieldColumns);
   const int height = std::min(PixmapHeight(pixmap), kFieldRows);
-  for (int c = 0; c < kFieldColumns; c++) {
-    for (int r = 0; r < kFieldRows; r++) {
+  const std::vector<uint32_t> pixels = PixmapPixels(pixmap);
+  static const StartGrids start;
+  field.angle = start.angle;
+  field.spin = start.spin;
+  for (int c = 0; c < width; c++) {
+    for (int r = 0; r < height; r++) {
       const int i = PlayingField::Index(c, r);
-      field.angle[i] = 45 * c + 45 * r;
-      field.spin[i] = 4;
-      if (c >= width || r >= height) continue;
-      const uint32_t argb = ReadPixel(pixmap, c, r);
+      const uint32_t argb = pixels[size_t(r) * stride + c];
       const int colour = Colour(argb >> 20 & 15, argb >> 12 & 15, argb >> 4 & 15);
       const int x = kCellSize * c, y = kCellSize * r;
       int& kind = field.kind[i];

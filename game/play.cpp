@@ -55,15 +55,18 @@ void DrawGameOver(int screenWidth, int screenHeight) {
   copy(0, 0, 255, 255, 0);
 }
 
-// The finished play becomes a record on the score list.
+// The finished play becomes a record on the score list. It is saved under
+// the current name before the name entry, so that closing the window there
+// cannot lose the game, and saved again under the name the player confirms.
 void HandOff(const PlayState& p) {
   Delay(1500);
   Flow().gameState = 0;  // Escape no longer opens the pause menu
-  EnterName();
   Scores record = NewScoreRecord(p.score, Flow().livesOption, p.endCode == 99 ? 1 : 0);
   record.Badges = p.badgeCount;
   for (int i = 1; i <= 30; i++) record.Best[i] = p.best[i];
   AddScoreRecord(record);
+  EnterName();
+  RenameScoreRecord(record, ScoreData().PlayerName);
 }
 
 }  // namespace

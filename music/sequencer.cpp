@@ -109,8 +109,17 @@ void NextMusicBar() {
 }
 
 void StartMusic(const std::string& name, int seed, int tempoMs) {
+  MusicDescription desc;
+  if (ParseMusicDescriptionFile("music/" + name + ".ini", desc)) {
+    StartMusicDescription(desc, seed, tempoMs);
+  } else {
+    Music().description = desc;  // a missing file empties the description, and starts nothing
+  }
+}
+
+void StartMusicDescription(const MusicDescription& desc, int seed, int tempoMs) {
   MusicState& m = Music();
-  if (!ParseMusicDescriptionFile("music/" + name + ".ini", m.description)) return;
+  m.description = desc;
   SeedRnd(WrappedSeed(seed, 0));
   if (seed == -1) {
     seed = MilliSecs();

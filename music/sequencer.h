@@ -46,6 +46,8 @@ struct MusicState {
   std::function<void(const MusicNote&)> onNote;
 };
 MusicState& Music();
+// StartMusic with a description already parsed (Music().description becomes a copy).
+void StartMusicDescription(const MusicDescription& desc, int seed, int tempoMs);
 
 // Where a step lies in the phrase: 0 inside it, 1 the first half of its last
 // chord, 2 the second half. chordIndex receives the chord the step sounds under.

@@ -2,11 +2,17 @@
 // CR LF line ends, one byte per character.
 #include "scores/score_file.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
 
+#include "engine/frame.h"
 #include "engine/log.h"
 #include "engine/services/text.h"
-#include "scores/split_field.h"
 #include "scores/timestamp.h"
 
 ScoreState& ScoreData() {
@@ -30,7 +36,7 @@ void SortScores(std::list<Scores>& list) {
 namespace {
 
 // 32-bit fields come back without their sign (wrapping like the engine's integers).
-int32_t Unsigned32(const std::string& field) {
+int32_t Unsigned32(std::string_view field) {
   return static_cast<int32_t>(std::llabs(static_cast<int64_t>(ToInt(field))));
 }
 
@@ -43,43 +49,242 @@ std::string StorableName(const std::string& name) {
   return out;
 }
 
+// The fields of a line split at "|" after trimming, in one pass and without
+// copies (the line must outlive them). Field n answers as
+// SplitField(line, "|", n, 0) would, a missing one as empty text (both read
+// as 0). Only the first 30 are kept: no line needs more.
+class Fields {
+ public:
+  explicit Fields(const std::string& line) {
+    size_t a = 0, b = line.size();
+    while (a < b && static_cast<unsigned char>(line[a]) < 33) ++a;
+    while (b > a && static_cast<unsigned char>(line[b - 1]) < 33) --b;
+    const std::string_view text(line.data() + a, b - a);
+    size_t start = 0;
+    for (;;) {
+      const size_t bar = text.find('|', start);
+      if (count_ < kKept) parts_[count_] = text.substr(start, bar == text.npos ? text.npos : bar - start);
+      ++count_;
+      if (bar == text.npos) break;
+      start = bar + 1;
+    }
+  }
+  int Count() const { return count_; }
+  std::string_view operator[](int n) const {
+    if (n <= count_) return parts_[n - 1];
+    // A text with nothing to split answers field 2 with itself.
+    return n == 2 && count_ == 1 ? parts_[0] : std::string_view();
+  }
+
+ private:
+  static constexpr int kKept = 30;
+  std::array<std::string_view, kKept> parts_;
+  int count_ = 0;
+};
+
+// The shapes of the lines the game writes: eight fields, then thirty.
+constexpr int kRecordFields = 8, kSlotFields = 30;
+
+bool IsSlotLine(const std::string& line) {
+  return line.find('|') != std::string::npos && Fields(line).Count() == kSlotFields;
+}
+
+Scores RecordFrom(const Fields& f) {
+  Scores r;
+  r.Score = ToLong(f[1]);
+  r.Name = Trim(std::string(f[2]));
+  r.Badges = Unsigned32(f[3]);
+  r.Timestamp = ToLong(f[4]);
+  r.Level = Unsigned32(f[5]);
+  r.GameMode = Unsigned32(f[6]);
+  r.GameFlags = Unsigned32(f[7]);
+  r.Quit = Unsigned32(f[8]);
+  return r;
+}
+
+// Records in file order. A record line is followed by its slot line, and the
+// shapes keep the two in step: a stray line (blank, a comment) before a slot
+// line is passed over, a record line straight after a record line starts the
+// next record (the first keeps empty slots), and a slot line whose record
+// line is gone is dropped. So a damaged line costs at most its own record.
+std::list<Scores> ParseLines(const std::vector<std::string>& lines, std::string* firstName) {
+  std::list<Scores> out;
+  const size_t end = lines.size();
+  for (size_t i = 0; i < end;) {
+    const std::string& line = lines[i++];
+    if (line.find('|') == std::string::npos) continue;
+    const Fields record(line);
+    if (record.Count() == kSlotFields) continue;
+    Scores r = RecordFrom(record);
+    if (firstName && out.empty()) *firstName = r.Name;
+    std::string slots;  // a missing slot line reads as an empty one
+    if (i < end) {
+      const std::string& next = lines[i];
+      const bool nextIsRecord =
+          next.find('|') != std::string::npos && Fields(next).Count() == kRecordFields;
+      if (IsSlotLine(next)) {
+        slots = lines[i++];
+      } else if (!nextIsRecord) {
+        if (i + 1 < end && IsSlotLine(lines[i + 1])) ++i;  // a stray line
+        slots = lines[i++];
+      }
+    }
+    const Fields best(slots);
+    for (int n = 1; n <= 30; ++n) r.Best[n] = Unsigned32(best[n]);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(Stream stream) {
+  std::vector<std::string> lines;
+  do {
+    lines.push_back(ReadLine(stream));
+  } while (!Eof(stream));
+  return lines;
+}
+
+// The same lines as ReadLine gives from a stream over bytes (ending at LF or a
+// zero byte, CR bytes dropped), found with memchr rather than byte by byte.
+std::vector<std::string> Lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  const char* at = bytes.data();
+  const char* const end = at + bytes.size();
+  const char* zero = static_cast<const char*>(std::memchr(at, 0, bytes.size()));
+  do {
+    if (zero && zero < at) zero = static_cast<const char*>(std::memchr(at, 0, size_t(end - at)));
+    const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    const char* stop = lf ? lf : end;
+    if (zero && zero < stop) stop = zero;
+    std::string& line = lines.emplace_back(at, stop);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\r') != std::string::npos) std::erase(line, '\r');
+    at = stop == end ? end : stop + 1;
+  } while (at < end);
+  return lines;
+}
+
+// A record as it reads back from the file: this is what "the same record" means.
+Scores Stored(const Scores& r) {
+  Scores s = r;
+  s.Name = Trim(StorableName(r.Name));
+  s.Best[0] = 0;
+  for (int32_t* v : {&s.Badges, &s.Level, &s.GameMode, &s.GameFlags, &s.Quit}) {
+    *v = static_cast<int32_t>(std::llabs(static_cast<int64_t>(*v)));
+  }
+  for (int n = 1; n <= 30; ++n) s.Best[n] = static_cast<int32_t>(std::llabs(static_cast<int64_t>(s.Best[n])));
+  return s;
+}
+
+// Two records are the same record when their lines in the file are equal.
+std::string Key(const Scores& r) { return ScoresText({Stored(r)}); }
+
+bool SameRecord(const Scores& a, const Scores& b) { return Key(a) == Key(b); }
+
+// The file as it is now, with this run's changes since `before` applied:
+// the records `now` gained are added (unless the file already has as many),
+// and those it lost are removed.
+std::list<Scores> Merge(const std::list<Scores>& file, const std::list<Scores>& before,
+                        const std::list<Scores>& now) {
+  std::map<std::string, int> change, wanted, merged;  // change > 0 gained, < 0 lost
+  for (const Scores& r : before) --change[Key(r)];
+  for (const Scores& r : now) {
+    const std::string key = Key(r);
+    ++change[key];
+    ++wanted[key];
+  }
+  std::list<Scores> out;
+  for (const Scores& r : file) {
+    const std::string key = Key(r);
+    if (change[key] < 0) {
+      ++change[key];
+      continue;
+    }
+    ++merged[key];
+    out.push_back(r);
+  }
+  for (const Scores& r : now) {
+    const std::string key = Key(r);
+    if (change[key] <= 0) continue;
+    --change[key];
+    if (merged[key] >= wanted[key]) continue;
+    ++merged[key];
+    out.push_back(r);
+  }
+  return out;
+}
+
+// The part of a failure worth showing the player: the system's reason.
+std::string Reason(const std::string& why) {
+  const size_t colon = why.rfind(": ");
+  return colon == std::string::npos ? why : why.substr(colon + 2);
+}
+
+bool SaveFailed(const std::string& why) {
+  WriteLog("\tCould not save " + kScoreFile + " : " + why);
+  AddMessage("Could not save scores: " + Reason(why), 1);
+  return false;
+}
+
+// Under the lock: the file read again, merged, written. False with why.
+bool MergeAndWrite(ScoreState& s, std::string& why) {
+  std::string bytes;
+  std::list<Scores> file;
+  if (FileType(kScoreFile) != 0) {
+    if (!ReadAllBytes(kScoreFile, bytes, &why)) {
+      why = "cannot read " + kScoreFile + ": " + why;
+      return false;
+    }
+    file = ParseScores(bytes);
+  }
+  std::list<Scores> merged = Merge(file, s.onDisk, s.ScoreList);
+  SortScores(merged);
+  const std::string text = ScoresText(merged);
+  if (s.found && !s.backedUp) {
+    // Once, before the first save of the run: a bad run can be undone by hand.
+    if (!AtomicWrite(kScoreBackup, s.foundBytes, &why)) return false;
+    s.backedUp = true;
+  }
+  if (!AtomicWrite(kScoreFile, text, &why)) return false;
+  s.ScoreList = ParseScores(text);
+  s.onDisk = s.ScoreList;
+  return true;
+}
+
 }  // namespace
+
+std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName) {
+  std::list<Scores> list = ParseLines(Lines(std::string_view(bytes)), firstName);
+  SortScores(list);
+  return list;
+}
 
 int ReadScores(Stream stream) {
   ScoreState& s = ScoreData();
-  s.ScoreList.clear();
-  int count = 0;
-  do {
-    const std::string line = ReadLine(stream);
-    if (line.find('|') == std::string::npos) continue;
-    Scores r;
-    r.Score = ToLong(SplitField(line, "|", 1, 0));
-    r.Name = Trim(SplitField(line, "|", 2, 0));
-    r.Badges = Unsigned32(SplitField(line, "|", 3, 0));
-    r.Timestamp = ToLong(SplitField(line, "|", 4, 0));
-    r.Level = Unsigned32(SplitField(line, "|", 5, 0));
-    r.GameMode = Unsigned32(SplitField(line, "|", 6, 0));
-    r.GameFlags = Unsigned32(SplitField(line, "|", 7, 0));
-    r.Quit = Unsigned32(SplitField(line, "|", 8, 0));
-    if (count == 0) s.PlayerName = r.Name;
-    ++count;
-    const std::string slots = ReadLine(stream);
-    for (int n = 1; n <= 30; ++n) r.Best[n] = Unsigned32(SplitField(slots, "|", n, 0));
-    s.ScoreList.push_back(std::move(r));
-  } while (!Eof(stream));
+  s.ScoreList = ParseLines(Lines(stream), &s.PlayerName);
   SortScores(s.ScoreList);
-  return count;
+  return int(s.ScoreList.size());
 }
 
 void LoadScores() {
+  ScoreState& s = ScoreData();
+  s.ScoreList.clear();
+  s.onDisk.clear();
+  s.unreadable.clear();
+  s.found = false;
+  s.foundBytes.clear();
   if (FileType(kScoreFile) == 0) return;
-  Stream stream = ReadFile(kScoreFile);
-  if (stream == 0) {
-    WriteLog("\tCould not read " + kScoreFile);
+  std::string why;
+  if (!ReadAllBytes(kScoreFile, s.foundBytes, &why)) {
+    // Only a missing file counts as empty: this one may hold every game the
+    // player has played, so it is left alone for the whole run.
+    s.unreadable = why;
+    WriteLog("\tCould not read " + kScoreFile + " : " + why);
     return;
   }
-  ReadScores(stream);
-  CloseStream(stream);
+  s.found = true;
+  s.ScoreList = ParseScores(s.foundBytes, &s.PlayerName);
+  s.onDisk = s.ScoreList;
 }
 
 std::string ScoresText(const std::list<Scores>& list) {
@@ -100,12 +305,13 @@ std::string ScoresText(const std::list<Scores>& list) {
 bool SaveScores() {
   ScoreState& s = ScoreData();
   SortScores(s.ScoreList);
+  if (!s.unreadable.empty()) return false;
   std::string why;
-  if (!AtomicWrite(kScoreFile, ScoresText(s.ScoreList), &why, kScoreBackup)) {
-    WriteLog("\tCould not save " + kScoreFile + " : " + why);
-    return false;
-  }
-  return true;
+  FileLock lock;
+  if (!LockFile(kScoreFile, lock, &why)) return SaveFailed(why);
+  const bool saved = MergeAndWrite(s, why);
+  UnlockFile(lock);
+  return saved || SaveFailed(why);
 }
 
 Scores NewScoreRecord(int64_t score, int32_t gameMode, int32_t quit) {
@@ -121,5 +327,20 @@ Scores NewScoreRecord(int64_t score, int32_t gameMode, int32_t quit) {
 void AddScoreRecord(const Scores& record) {
   ScoreData().ScoreList.push_back(record);
   SortScores(ScoreData().ScoreList);
+  SaveScores();
+}
+
+void RenameScoreRecord(const Scores& record, const std::string& name) {
+  std::list<Scores>& list = ScoreData().ScoreList;
+  auto it = std::find_if(list.begin(), list.end(), [&](const Scores& r) { return SameRecord(r, record); });
+  if (it != list.end()) {
+    it->Name = name;
+  } else {
+    // Gone meanwhile (another copy's board pruned it): the game is kept all the same.
+    Scores renamed = record;
+    renamed.Name = name;
+    list.push_back(renamed);
+    SortScores(list);
+  }
   SaveScores();
 }

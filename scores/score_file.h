@@ -27,6 +27,14 @@ struct Scores {
 struct ScoreState {
   std::list<Scores> ScoreList;  // newest first
   std::string PlayerName = "Player";
+  // What this run knows of the file. Other copies of the game may save in
+  // between, so a save merges this run's changes (ScoreList against onDisk)
+  // into the file as it is then.
+  std::list<Scores> onDisk;  // the records as this run last read or wrote them
+  std::string unreadable;    // why the file could not be read; it is then never written
+  bool found = false;        // the file existed when the run started...
+  std::string foundBytes;    // ...holding these bytes, which become the backup
+  bool backedUp = false;     // the backup of this run is written
 };
 ScoreState& ScoreData();
 
@@ -39,8 +47,15 @@ void SortScores(std::list<Scores>& list);
 void LoadScores();
 // Replaces ScoreList with the records of a score stream; returns the count read.
 int ReadScores(Stream stream);
-// Writes ScoreList (sorted first) to "scores.dat" safely, keeping the old file
-// as "scores.dat.bak"; a failure is logged and the old file stays. True on success.
+// The records of a score file's bytes in file order; firstName (when given)
+// receives the first record's name, and is left alone when there is none.
+std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName = nullptr);
+// Saves safely under a lock shared with other copies of the game: the file is
+// read again, this run's additions and removals are applied to it, and the
+// result is written whole and becomes ScoreList. The file as found at start-up
+// is kept once as "scores.dat.bak". A file that could not be read at start-up
+// is never written. A failure is logged and shown on screen, the records stay
+// in memory, and the next save tries again. True on success.
 bool SaveScores();
 // The file's bytes for a list, in the list's order.
 std::string ScoresText(const std::list<Scores>& list);
@@ -49,3 +64,5 @@ Scores NewScoreRecord(int64_t score, int32_t gameMode, int32_t quit);
 // Appends a finished game's record, re-sorts, and saves at once so that a
 // crash later cannot lose it.
 void AddScoreRecord(const Scores& record);
+// Gives a record already added the name the player confirmed, and saves.
+void RenameScoreRecord(const Scores& record, const std::string& name);

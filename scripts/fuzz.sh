@@ -34,7 +34,9 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$crashers" "tests/fuzz/corpus/$t"
   log=build-fuzz/fuzz-$t.log
   echo "== fuzzing $t for ${seconds}s (log: $log) =="
-  if ! "build-fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 \
+  # ASan's leak check is off, so libFuzzer's own (which traces every malloc
+  # and free) has nothing to report with: it only costs time.
+  if ! "build-fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -detect_leaks=0 \
       -rss_limit_mb=4096 -artifact_prefix="$crashers/" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1; then
     status=1
     echo "   FINDING: see $log and $crashers/"

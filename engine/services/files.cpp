@@ -3,6 +3,7 @@
 #include "engine/services/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@ struct FileState {
 
 FileHooks DefaultHooks() {
   FileHooks h;
+  h.read = [](int fd, char* data, long size) -> long { return ::read(fd, data, size); };
   h.write = [](int fd, const char* data, long size) -> long { return ::write(fd, data, size); };
   h.fsync = [](int fd) { return ::fsync(fd); };
   h.rename = [](const char* from, const char* to) { return std::rename(from, to); };
@@ -80,16 +82,48 @@ std::string CurrentDir() {
   return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
-bool ReadAllBytes(const std::string& path, std::string& out) {
+bool ReadAllBytes(const std::string& path, std::string& out, std::string* why) {
   out.clear();
-  if (FileType(path) != 1) return false;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  auto fail = [&](int err) {
+    if (why) *why = std::strerror(err);
+    out.clear();
+    return false;
+  };
+  const int type = FileType(path);
+  if (type != 1) return fail(type == 2 ? EISDIR : ENOENT);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
   char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
+  for (;;) {
+    errno = 0;
+    const long n = Files().hooks.read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno ? errno : EIO;
+      ::close(fd);
+      return fail(err);
+    }
+    if (n == 0) break;
+    out.append(buf, size_t(n));
+  }
+  ::close(fd);
   return true;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  std::string at = path;
+  // A bounded walk: a loop of links ends like the system's own lookup would.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    char target[4096];
+    const ssize_t n = ::readlink(at.c_str(), target, sizeof target - 1);
+    if (n <= 0) return at;
+    const std::string next(target, size_t(n));
+    const size_t slash = at.find_last_of('/');
+    at = next[0] == '/' || slash == std::string::npos ? next : at.substr(0, slash + 1) + next;
+  }
+  return at;
 }
 
 Stream ReadFile(const std::string& path) {
@@ -120,6 +154,18 @@ std::string ReadLine(Stream stream) {
   StreamRecord* s = Find(stream);
   std::string line;
   if (!s || s->writing) return line;
+  if (!s->file) {
+    // In memory the line's end is found with memchr, not byte by byte.
+    const char* at = s->memory.data() + s->memoryPos;
+    const char* end = s->memory.data() + s->memory.size();
+    const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    const char* stop = lf ? lf : end;
+    if (const void* zero = std::memchr(at, 0, size_t(stop - at))) stop = static_cast<const char*>(zero);
+    line.assign(at, stop);
+    if (line.find('\r') != std::string::npos) std::erase(line, '\r');
+    s->memoryPos = size_t(stop - s->memory.data()) + (stop < end ? 1 : 0);
+    return line;
+  }
   for (;;) {
     int ch = GetByte(*s);
     if (ch < 0 || ch == '\n' || ch == 0) break;
@@ -148,9 +194,10 @@ int Eof(Stream stream) {
   return 0;
 }
 
-void FlushStream(Stream stream) {
+bool FlushStream(Stream stream) {
   StreamRecord* s = Find(stream);
-  if (s && s->file) std::fflush(s->file);
+  if (!s || !s->file) return s != nullptr;
+  return std::fflush(s->file) == 0 && !std::ferror(s->file);
 }
 
 void CloseStream(Stream stream) {
@@ -160,10 +207,11 @@ void CloseStream(Stream stream) {
   Files().streams.erase(it);
 }
 
-bool AtomicWrite(const std::string& path, const std::string& data, std::string* why,
+bool AtomicWrite(const std::string& named, const std::string& data, std::string* why,
                  const std::string& backupPath) {
   FileHooks& hooks = Files().hooks;
-  std::string temp = path + ".tmp";
+  const std::string path = ResolvedPath(named);
+  const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
   auto fail = [&](const std::string& what) {
     if (why) *why = what + ": " + std::strerror(errno ? errno : EIO);
     ::unlink(temp.c_str());
@@ -211,6 +259,46 @@ bool AtomicWrite(const std::string& path, const std::string& data, std::string* 
     ::close(dir);
   }
   return true;
+}
+
+bool LockFile(const std::string& path, FileLock& lock, std::string* why) {
+  lock.path = ResolvedPath(path) + ".lock";
+  for (;;) {
+    lock.fd = ::open(lock.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock.fd < 0) {
+      if (why) *why = "cannot create " + lock.path + ": " + std::strerror(errno);
+      return false;
+    }
+    // Another copy holds it only while it saves; one that holds it far longer
+    // is stuck, and waiting for it would freeze this game too.
+    int tries = 0;
+    while (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries > 1000) {
+        const int err = errno == EINTR ? EWOULDBLOCK : errno;
+        ::close(lock.fd);
+        lock.fd = -1;
+        if (why) *why = "cannot lock " + lock.path + ": " + std::strerror(err);
+        return false;
+      }
+      ::usleep(10000);
+    }
+    // The holder before us may have removed the file after we opened it; a
+    // lock on a removed file guards nothing, so take the one now in its place.
+    struct stat held, named;
+    if (::fstat(lock.fd, &held) == 0 && ::stat(lock.path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      return true;
+    }
+    ::close(lock.fd);
+  }
+}
+
+void UnlockFile(FileLock& lock) {
+  if (lock.fd < 0) return;
+  // Removed while still held, so that no one can lock it in between.
+  ::unlink(lock.path.c_str());
+  ::close(lock.fd);
+  lock.fd = -1;
 }
 
 FileHooks& GetFileHooks() { return Files().hooks; }

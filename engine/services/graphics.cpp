@@ -116,6 +116,13 @@ void SetFakeGraphicsModes(const std::vector<GraphicsMode>& modes) {
   g.modes = modes;
 }
 
+bool OfferVirtualMode(int width, int height) {
+  GraphicsServiceState& g = GfxService();
+  if (!g.headless || g.fakeModes || width <= 0 || height <= 0) return false;
+  if (!GraphicsModeExists(width, height, 32, 60)) g.modes.push_back({width, height, 32, 60});
+  return true;
+}
+
 void SetGraphicsDriver(int kind) { GfxService().driver = std::clamp(kind, 0, 2); }
 int GetGraphicsDriver() { return GfxService().driver; }
 

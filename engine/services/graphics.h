@@ -26,6 +26,10 @@ int GraphicsModeExists(int width, int height, int depth, int hertz);
 // Replaces the display's mode list (tests); an empty list gives back the
 // display's own (or, headless, the default list).
 void SetFakeGraphicsModes(const std::vector<GraphicsMode>& modes);
+// Without a display (headless) every mode can be had: the mode joins the list,
+// so that a run without a display keeps the player's choice. False, and
+// nothing changes, on a real display.
+bool OfferVirtualMode(int width, int height);
 // 0 OpenGL, 1 Direct3D 9, 2 Direct3D 7: all three map onto our one OpenGL renderer.
 void SetGraphicsDriver(int kind);
 int GetGraphicsDriver();
@@ -136,6 +140,9 @@ int PixmapHeight(Pixmap pixmap);
 // 0xAARRGGBB; 0 outside the pixmap.
 uint32_t ReadPixel(Pixmap pixmap, int x, int y);
 void WritePixel(Pixmap pixmap, int x, int y, uint32_t argb);
+// Every pixel as 0xAARRGGBB, row by row (empty for no pixmap): one call for
+// code that visits them all.
+std::vector<uint32_t> PixmapPixels(Pixmap pixmap);
 // Copy of a rectangle of the back buffer in window pixels (blank when headless).
 Pixmap GrabPixmap(int x, int y, int width, int height);
 // PNG at the given zlib level, written safely (temporary file, then rename).

@@ -296,6 +296,18 @@ uint32_t ReadPixel(Pixmap pixmap, int x, int y) {
   return uint32_t(px[3]) << 24 | uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
 }
 
+std::vector<uint32_t> PixmapPixels(Pixmap pixmap) {
+  const PixmapData* p = FindPixmap(pixmap);
+  if (!p) return {};
+  std::vector<uint32_t> out(size_t(p->pixels.width) * size_t(p->pixels.height));
+  const uint8_t* px = p->pixels.px.data();
+  for (uint32_t& argb : out) {
+    argb = uint32_t(px[3]) << 24 | uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2];
+    px += 4;
+  }
+  return out;
+}
+
 void WritePixel(Pixmap pixmap, int x, int y, uint32_t argb) {
   PixmapData* p = FindPixmap(pixmap);
   if (!p || x < 0 || y < 0 || x >= p->pixels.width || y >= p->pixels.height) return;

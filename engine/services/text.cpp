@@ -7,7 +7,7 @@
 namespace {
 
 // Reads an integer with the engine's rules into 64 bits, wrapping on overflow.
-uint64_t ParseInteger(const std::string& text) {
+uint64_t ParseInteger(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -44,11 +44,11 @@ uint64_t ParseInteger(const std::string& text) {
 
 }  // namespace
 
-int32_t ToInt(const std::string& text) {
+int32_t ToInt(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(ParseInteger(text)));
 }
 
-int64_t ToLong(const std::string& text) { return static_cast<int64_t>(ParseInteger(text)); }
+int64_t ToLong(std::string_view text) { return static_cast<int64_t>(ParseInteger(text)); }
 
 double ToFloat(const std::string& text) {
   const char* begin = text.c_str();

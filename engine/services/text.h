@@ -2,13 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Integer value of a text: leading spaces, a sign, "%" binary and "$" hex
 // prefixes; stops at the first character that is not a digit; 0 when nothing parses.
 // Wraps to 32 bits like the engine's integers.
-int32_t ToInt(const std::string& text);
+int32_t ToInt(std::string_view text);
 // The same, in 64 bits.
-int64_t ToLong(const std::string& text);
+int64_t ToLong(std::string_view text);
 // Float value of a text (0 when it does not parse).
 double ToFloat(const std::string& text);
 // Removes characters with codes below 33 from both ends.

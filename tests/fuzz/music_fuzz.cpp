@@ -1,9 +1,6 @@
 // The music description parser on any text, then the sequencer building bars
 // from whatever it accepted.
-#include <sys/stat.h>
-
 #include "engine/services/clock.h"
-#include "engine/services/files.h"
 #include "music/description.h"
 #include "music/music.h"
 #include "music/sequencer.h"
@@ -21,20 +18,15 @@ int FuzzMusic(const uint8_t* data, size_t size) {
     FUZZ_CHECK(mode >= kStretchDouble && mode <= kStretchRandomPlus, "unknown stretch mode");
   }
 
-  // The sequencer reads the same text from a file, as a game's tune would be.
-  const std::string folder = FuzzScratchDir() + "/music";
-  ::mkdir(folder.c_str(), 0755);
-  if (!WriteScratchFile(folder + "/fuzz.ini", text)) return 0;
-  const std::string back = CurrentDir();
-  ChangeDir(FuzzScratchDir());
-  StartMusic("fuzz", size > 0 ? data[0] : 1, 120);
+  // The sequencer plays what was parsed (reading the file again adds nothing
+  // but file system calls).
+  StartMusicDescription(desc, size > 0 ? data[0] : 1, 120);
   for (int bar = 0; bar < 6; ++bar) NextMusicBar();
   for (int step = 0; step < 200; ++step) {
     AdvanceVirtualClock(40);
     UpdateMusic();
   }
   StopMusic();
-  ChangeDir(back);
   const MusicState& m = Music();
   for (int t = 0; t < kMusicTracks; ++t) {
     for (float v : m.trackRow[t]) FUZZ_CHECK(v >= 0 && v < 1000, "track row value out of range");

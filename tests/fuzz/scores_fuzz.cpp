@@ -8,12 +8,8 @@
 
 namespace {
 
-std::list<Scores> Load(const std::string& bytes) {
-  Stream stream = ReadMemory(bytes);
-  ReadScores(stream);
-  CloseStream(stream);
-  return ScoreData().ScoreList;
-}
+// Reading as start-up does: the list, and the player's name from the first record.
+std::list<Scores> Load(const std::string& bytes) { return ParseScores(bytes, &ScoreData().PlayerName); }
 
 bool SameMagnitude(int32_t a, int32_t b) { return std::llabs(int64_t(a)) == std::llabs(int64_t(b)); }
 

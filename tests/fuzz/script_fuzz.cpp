@@ -37,10 +37,12 @@ int FuzzScript(const uint8_t* data, size_t size) {
   const bool ok = ParseInputScript(std::string(reinterpret_cast<const char*>(data), size), &why);
   FUZZ_CHECK(ok || !why.empty(), "a rejected script gives no reason");
   if (ok) {
+    // Every flip plays the script; the state is checked every eighth one
+    // (checking costs far more than the playing).
     for (long flip = 1; flip <= 240; ++flip) {
       OnFlip(flip);
       if (flip % 7 == 0) IdleWait();
-      CheckInputState();
+      if (flip % 8 == 0) CheckInputState();
     }
     int seed = 0;
     ScriptedSeed(seed);

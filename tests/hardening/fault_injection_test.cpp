@@ -18,6 +18,7 @@
 #include <random>
 #include <set>
 
+#include "engine/frame.h"
 #include "engine/screenshot.h"
 #include "engine/services/audio.h"
 #include "engine/services/graphics.h"
@@ -139,9 +140,13 @@ TEST_F(FaultInjection, ScoreFileKeepsTheOldListWhateverFails) {
     folder.ClearLog();
     ::unlink((path + ".bak").c_str());
     const std::set<std::string> before = FilesIn(folder.game);
+    Frame().messages.clear();
     fault.install();
     EXPECT_FALSE(SaveScores()) << fault.name;
     ResetFileHooks();
+    // The player sees it at once, not only the log.
+    ASSERT_EQ(Frame().messages.size(), 1u) << fault.name;
+    EXPECT_EQ(Frame().messages.front().txt, "Could not save scores: " + fault.cause) << fault.name;
     ASSERT_EQ(Bytes(path), old) << fault.name;
     std::set<std::string> after = FilesIn(folder.game);
     after.erase("scores.dat.bak");  // the kept copy of the old list, not a temporary

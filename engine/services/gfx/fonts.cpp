@@ -3,6 +3,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -104,12 +105,20 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
   // A damaged font can claim a descender above its ascender (or absurd
   // metrics); a line of its text is then as high as the size asked for.
   if (font.height <= 0 || font.height > 8 * pixelSize) font.height = pixelSize;
-  FT_Int32 loadFlags = FT_LOAD_RENDER | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+  FT_Int32 loadFlags = smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+  const int side = GlyphSideLimit(pixelSize);
   std::vector<GlyphBitmap> bitmaps;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
     FT_UInt index = GlyphIndexFor(face, code, symbol);
     if (FT_Load_Glyph(face, index, loadFlags) != 0) continue;
     FT_GlyphSlot slot = face->glyph;
+    // An outline far past its size is refused before it is rendered: a
+    // hostile font can make the rasteriser fill gigabytes for one glyph.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      if ((box.xMax - box.xMin) / 64 > side || (box.yMax - box.yMin) / 64 > side) continue;
+    }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
       continue;
@@ -117,7 +126,6 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
     glyph.advance = int(std::clamp<FT_Pos>(slot->advance.x, 0, 4096 * 64));
     const FT_Bitmap& bm = slot->bitmap;
     int w = int(bm.width), h = int(bm.rows);
-    const int side = GlyphSideLimit(pixelSize);
     if (w <= 0 || h <= 0 || w > side || h > side || !bm.buffer || bm.pitch <= 0)
       continue;
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) continue;
