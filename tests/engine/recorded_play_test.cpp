@@ -111,11 +111,18 @@ TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
     for (int waited = 0; count(what) < n && waited < 150; ++waited) Sleep(100);
     return count(what) >= n;
   };
+  // Another program's window may take the focus at any moment: a press the
+  // game did not see is let go and pressed again on the game's window.
   auto press = [&](const char* keysym, const std::string& name) {
     const std::string line = " press " + name + "\n";
     const size_t before = count(line);
-    keys.Press(keysym);
-    waitFor(line, before + 1);
+    for (int tries = 0; tries < 5; ++tries) {
+      keys.FocusWindowOf(game.pid);
+      keys.Press(keysym);
+      for (int waited = 0; count(line) <= before && waited < 30; ++waited) Sleep(100);
+      if (count(line) > before) return;
+      keys.Release(keysym);
+    }
   };
   auto tap = [&](const char* keysym, const std::string& name) {
     press(keysym, name);
