@@ -85,8 +85,9 @@ class Fields {
 // The shapes of the lines the game writes: eight fields, then thirty.
 constexpr int kRecordFields = 8, kSlotFields = 30;
 
-bool IsSlotLine(const std::string& line) {
-  return line.find('|') != std::string::npos && Fields(line).Count() == kSlotFields;
+// A line without a bar is no line of ours at all: no fields.
+int FieldCount(const std::string& line) {
+  return line.find('|') == std::string::npos ? 0 : Fields(line).Count();
 }
 
 Scores RecordFrom(const Fields& f) {
@@ -119,13 +120,11 @@ std::list<Scores> ParseLines(const std::vector<std::string>& lines, std::string*
     if (firstName && out.empty()) *firstName = r.Name;
     std::string slots;  // a missing slot line reads as an empty one
     if (i < end) {
-      const std::string& next = lines[i];
-      const bool nextIsRecord =
-          next.find('|') != std::string::npos && Fields(next).Count() == kRecordFields;
-      if (IsSlotLine(next)) {
+      const int nextFields = FieldCount(lines[i]);
+      if (nextFields == kSlotFields) {
         slots = lines[i++];
-      } else if (!nextIsRecord) {
-        if (i + 1 < end && IsSlotLine(lines[i + 1])) ++i;  // a stray line
+      } else if (nextFields != kRecordFields) {
+        if (i + 1 < end && FieldCount(lines[i + 1]) == kSlotFields) ++i;  // a stray line
         slots = lines[i++];
       }
     }
