@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -38,6 +39,8 @@ void SetDefaultSettings() {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 const char kSetupFile[] = "Setup.ini";
 const char kSlowSystemLine[] =
     "ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..";
@@ -60,10 +63,18 @@ int Volume(const std::string& text) {
 
 void ReadSetupLine(const std::string& line, const std::vector<std::string>& drivers) {
   SetupState& s = Setup();
-  std::string key = Upper(Trim(SplitField(line, "=", 1, 0)));
-  std::string value = Trim(SplitField(line, "=", 2, 0));
-  // Every test below runs; the keys are distinct, so at most one acts.
-  if (key == "AUDIODRIVER") {
+  // The key is what stands before the first "=", the value what stands
+  // between it and the next; a line without one is both key and value.
+  const std::string text = Trim(line);
+  const size_t equals = text.find('=');
+  const std::string key = Upper(Trim(text.substr(0, equals)));
+  std::string value = text;
+  if (equals != std::string::npos) {
+    const size_t next = text.find('=', equals + 1);
+    value = Trim(text.substr(equals + 1, next == std::string::npos ? next : next - equals - 1));
+  }
+  // The keys are distinct, so at most one test below acts.
+  if (key == "AUDIODRIVER"sv) {
     s.driverChosen = 1;
     bool matched = false;
     for (size_t i = 0; i < drivers.size(); ++i) {
@@ -77,15 +88,13 @@ void ReadSetupLine(const std::string& line, const std::vector<std::string>& driv
     if (matched) s.driverMatched = true;
     if (!matched) s.keptDriver = value;
     s.driverKept = !s.driverMatched;
-  }
-  if (key == "FULLSCREEN") {
+  } else if (key == "FULLSCREEN"sv) {
     std::string v = Upper(value);
     if (v == "TRUE" || v == "ON") {
       s.settings[kSetFullscreen] = 1;
       WriteLog("\tSetting to Fullscreen");
     }
-  }
-  if (key == "GFX ENGINE" || key == "GFXENGINE") {
+  } else if (key == "GFX ENGINE"sv || key == "GFXENGINE"sv) {
     std::string v = Upper(value);
     if (v == "DX9") {
       s.settings[kSetGfxEngine] = 1;
@@ -94,21 +103,18 @@ void ReadSetupLine(const std::string& line, const std::vector<std::string>& driv
       s.settings[kSetGfxEngine] = 2;
       WriteLog("\tDirectX 7 Mode");
     }
-  }
-  if (key == "WIDTH") s.settings[kSetWidth] = AbsInt(value);
-  if (key == "HEIGHT") s.settings[kSetHeight] = AbsInt(value);
-  if (key == "ESS") {
+  } else if (key == "WIDTH"sv) s.settings[kSetWidth] = AbsInt(value);
+  else if (key == "HEIGHT"sv) s.settings[kSetHeight] = AbsInt(value);
+  else if (key == "ESS"sv) {
     s.settings[kSetSlowSystem] = 1;
     WriteLog("\tAssuming Emergency Slow System values.");
-  }
-  if (key == "KEY") {
+  } else if (key == "KEY"sv) {
     int i = AbsInt(SplitField(value, ",", 1, 0));
     int code = AbsInt(SplitField(value, ",", 2, 0));
     if (i >= 0 && i < 100) s.keyBindings[i] = code;
-  }
-  if (key == "MASTER") s.settings[kSetMasterVolume] = Volume(value);
-  if (key == "SOUND") s.settings[kSetSoundVolume] = Volume(value);
-  if (key == "MUSIC") s.settings[kSetMusicVolume] = Volume(value);
+  } else if (key == "MASTER"sv) s.settings[kSetMasterVolume] = Volume(value);
+  else if (key == "SOUND"sv) s.settings[kSetSoundVolume] = Volume(value);
+  else if (key == "MUSIC"sv) s.settings[kSetMusicVolume] = Volume(value);
 }
 
 void ReadSetupStream(Stream stream, const std::vector<std::string>& drivers) {

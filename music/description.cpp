@@ -78,9 +78,9 @@ static bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The section a header line selects, or current when it names none of ours.
-static int HeaderSection(const std::string& line, int current) {
-  std::string name = Upper(line);
+// The section a header line (in capitals) selects, or current when it names none of ours.
+static int HeaderSection(const std::string& upper, int current) {
+  std::string name = upper;
   name.erase(std::remove(name.begin(), name.end(), ']'), name.end());
   static const char* const headers[kMusicSections] = {"[DRUMS", "[CHORDS", "[BASS", "[MELODY",
                                                       "[ACCOMPANY"};
@@ -101,8 +101,8 @@ void ParseMusicStream(Stream stream, MusicDescription& desc) {
   while (!Eof(stream)) {
     const std::string line = Trim(ReadLine(stream));
     if (line.empty()) continue;
-    if (line[0] == '[') section = HeaderSection(line, section);
     const std::string upper = Upper(line);
+    if (line[0] == '[') section = HeaderSection(upper, section);
     if (section != kSectionNone && upper.rfind("STRETCH", 0) == 0)
       ApplyStretchLine(upper, desc.stretchMode[section]);
     if (section != kSectionNone && line[0] == '"' && desc.patternCount[section] < kMaxPatterns) {

@@ -1,6 +1,8 @@
 // The music sequencer: bars, phrases, seeded picks and the notes of each step.
 #include "music/sequencer.h"
 
+#include <algorithm>
+
 #include "engine/channels.h"
 #include "engine/log.h"
 #include "engine/services/clock.h"
@@ -39,19 +41,21 @@ std::string StretchPattern(const std::string& pattern) {
 
 void BuildTrackRow(int track, const std::string& pattern, int phraseBar, float row[kBarSteps]) {
   const long length = long(pattern.size());
+  // An empty pattern (an empty line or an empty section) is a bar of rests.
+  if (length == 0) {
+    std::fill(row, row + kBarSteps, 0.0f);
+    return;
+  }
+  // Drum patterns restart every bar; pitched ones run on across the bars of the phrase.
+  const bool drums = track <= kTrackDrumsB;
+  long at = drums ? 0 : (long(phraseBar - 1) * kBarSteps) % length;
   for (int s = 0; s < kBarSteps; s++) {
-    row[s] = 0;
-    // An empty pattern (an empty line or an empty section) is a bar of rests.
-    if (length == 0) continue;
-    if (track <= kTrackDrumsB) {
-      // Drum patterns restart every bar.
-      const char c = pattern[s % length];
+    const char c = pattern[at];
+    if (drums)
       row[s] = (c >= '0' && c <= '9') ? float(c - '0') : 0.0f;
-    } else {
-      // Pitched patterns run on across the bars of the phrase.
-      const char c = pattern[(long(phraseBar - 1) * kBarSteps + s) % length];
+    else
       row[s] = c == ' ' ? 0.0f : NoteRatio(c);
-    }
+    if (++at == length) at = 0;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 #include <cstdlib>
 #include <cstring>
@@ -59,14 +60,15 @@ class Fields {
     size_t a = 0, b = line.size();
     while (a < b && static_cast<unsigned char>(line[a]) < 33) ++a;
     while (b > a && static_cast<unsigned char>(line[b - 1]) < 33) --b;
-    const std::string_view text(line.data() + a, b - a);
-    size_t start = 0;
+    const char* at = line.data() + a;
+    const char* const end = line.data() + b;
     for (;;) {
-      const size_t bar = text.find('|', start);
-      if (count_ < kKept) parts_[count_] = text.substr(start, bar == text.npos ? text.npos : bar - start);
+      const char* bar = static_cast<const char*>(std::memchr(at, '|', size_t(end - at)));
+      const char* stop = bar ? bar : end;
+      if (count_ < kKept) parts_[count_] = std::string_view(at, size_t(stop - at));
       ++count_;
-      if (bar == text.npos) break;
-      start = bar + 1;
+      if (!bar) break;
+      at = bar + 1;
     }
   }
   int Count() const { return count_; }
@@ -85,9 +87,17 @@ class Fields {
 // The shapes of the lines the game writes: eight fields, then thirty.
 constexpr int kRecordFields = 8, kSlotFields = 30;
 
-// A line without a bar is no line of ours at all: no fields.
+// A line without a bar is no line of ours at all: no fields. Trimming never
+// takes a bar away, so the fields are the bars and one more.
 int FieldCount(const std::string& line) {
-  return line.find('|') == std::string::npos ? 0 : Fields(line).Count();
+  int bars = 0;
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  while ((at = static_cast<const char*>(std::memchr(at, '|', size_t(end - at))))) {
+    ++bars;
+    ++at;
+  }
+  return bars == 0 ? 0 : bars + 1;
 }
 
 Scores RecordFrom(const Fields& f) {
@@ -286,17 +296,37 @@ void LoadScores() {
   s.onDisk = s.ScoreList;
 }
 
+namespace {
+// Writes value and the character after it at p; returns the end.
+char* PutNumber(char* p, int64_t value, char after) {
+  p = std::to_chars(p, p + 20, value).ptr;
+  *p++ = after;
+  return p;
+}
+}  // namespace
+
 std::string ScoresText(const std::list<Scores>& list) {
+  // Each line's numbers are written into a buffer and appended at once: a
+  // file of many records costs no temporary string per field.
   std::string out;
+  char line[30 * 21 + 2];  // thirty numbers of up to 20 characters, each with its bar
   for (const Scores& r : list) {
-    out += std::to_string(r.Score) + "|" + StorableName(r.Name) + "|" + std::to_string(r.Badges) +
-           "|" + std::to_string(r.Timestamp) + "|" + std::to_string(r.Level) + "|" +
-           std::to_string(r.GameMode) + "|" + std::to_string(r.GameFlags) + "|" +
-           std::to_string(r.Quit) + "\r\n";
-    for (int n = 1; n <= 30; ++n) {
-      out += std::to_string(r.Best[n]);
-      out += n < 30 ? "|" : "\r\n";
-    }
+    out.append(line, PutNumber(line, r.Score, '|'));
+    out += StorableName(r.Name);
+    char* p = line;
+    *p++ = '|';
+    p = PutNumber(p, r.Badges, '|');
+    p = PutNumber(p, r.Timestamp, '|');
+    p = PutNumber(p, r.Level, '|');
+    p = PutNumber(p, r.GameMode, '|');
+    p = PutNumber(p, r.GameFlags, '|');
+    p = PutNumber(p, r.Quit, '\r');
+    *p++ = '\n';
+    out.append(line, p);
+    p = line;
+    for (int n = 1; n <= 30; ++n) p = PutNumber(p, r.Best[n], n < 30 ? '|' : '\r');
+    *p++ = '\n';
+    out.append(line, p);
   }
   return out;
 }

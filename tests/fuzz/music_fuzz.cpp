@@ -19,10 +19,12 @@ int FuzzMusic(const uint8_t* data, size_t size) {
   }
 
   // The sequencer plays what was parsed (reading the file again adds nothing
-  // but file system calls).
+  // but file system calls): a few bars picked ahead, enough for short chord
+  // lines to start new phrases, then a whole bar played through, step by step,
+  // into the next.
   StartMusicDescription(desc, size > 0 ? data[0] : 1, 120);
-  for (int bar = 0; bar < 6; ++bar) NextMusicBar();
-  for (int step = 0; step < 200; ++step) {
+  for (int bar = 0; bar < 3; ++bar) NextMusicBar();
+  for (int step = 0; step < 110; ++step) {
     AdvanceVirtualClock(40);
     UpdateMusic();
   }

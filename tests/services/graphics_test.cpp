@@ -2,10 +2,13 @@
 // handles, masks, fonts, pixmaps and the draw counters.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
 #include "engine/services/graphics.h"
+#include "engine/services/gfx/fonts.h"
 #include "tests/services/graphics_test_support.h"
 #include "tests/support/headless.h"
 
@@ -222,6 +225,39 @@ TEST_F(GraphicsTest, TrueTypeFonts) {
   FreeFont(big);
   EXPECT_EQ(GetImageFont(), 0);  // freeing the current font falls back to the built-in one
   EXPECT_EQ(TextHeight(), 16);
+}
+
+// Hinted glyphs advance by whole pixels; unhinted ones keep their fractions.
+bool AllAdvancesWhole(const gfx::FontData& font) {
+  for (int c = 'A'; c <= 'z'; ++c)
+    if (font.glyphs[c].advance % 64 != 0) return false;
+  return true;
+}
+
+TEST(FontHinting, AFontClaimingMegabytesForHintingLoadsUnhinted) {
+  // The shipped TrueType font whose hinting program shows in its advances.
+  std::ifstream in(SourceDir() + "/Files/Common/Acknowledge TT BRK.ttf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 1000u);
+  gfx::FontData hinted;
+  ASSERT_TRUE(gfx::BuildFreeTypeFont(bytes, 21, true, hinted));
+  EXPECT_TRUE(AllAdvancesWhole(hinted));
+
+  // The same font claiming 65535 twilight points: about 3 MB for FreeType to
+  // clear at every hinted load.
+  const size_t tables = size_t(uint8_t(bytes[4]) << 8 | uint8_t(bytes[5]));
+  size_t maxp = 0;
+  for (size_t t = 0; t < tables; ++t) {
+    const size_t entry = 12 + 16 * t;
+    if (bytes.compare(entry, 4, "maxp") != 0) continue;
+    for (int i = 8; i < 12; ++i) maxp = maxp << 8 | uint8_t(bytes[entry + i]);
+  }
+  ASSERT_NE(maxp, 0u);
+  bytes[maxp + 16] = bytes[maxp + 17] = char(0xFF);
+  gfx::FontData claiming;
+  ASSERT_TRUE(gfx::BuildFreeTypeFont(bytes, 21, true, claiming));
+  EXPECT_FALSE(AllAdvancesWhole(claiming));
+  EXPECT_GT(claiming.glyphs['W'].w, 0);
 }
 
 TEST_F(GraphicsTest, VirtualResolutionMapsTheWholeWindow) {

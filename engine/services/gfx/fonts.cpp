@@ -4,10 +4,12 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace gfx {
 namespace {
@@ -38,6 +40,35 @@ constexpr int kMaxGlyphSide = 512;
 // largest size the game uses needs a quarter of it).
 constexpr int GlyphSideLimit(int pixelSize) { return std::min(kMaxGlyphSide, 4 * pixelSize + 16); }
 constexpr long kMaxAtlasPixels = 16L << 20;
+
+// A rendered glyph's coverage as one byte a pixel, 0..255, rows packed.
+void CopyCoverage(const FT_Bitmap& bm, int w, int h, uint8_t* out) {
+  const int levels = std::max(int(bm.num_grays) - 1, 1);
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* src = bm.buffer + row * bm.pitch;
+    uint8_t* dst = out + size_t(row) * size_t(w);
+    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int col = 0; col < w; ++col) dst[col] = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+    } else if (levels == 255) {
+      std::memcpy(dst, src, size_t(w));  // the usual 256 grey levels are coverage already
+    } else {
+      for (int col = 0; col < w; ++col) dst[col] = uint8_t(std::min(255, src[col] * 255 / levels));
+    }
+  }
+}
+
+// What a TrueType font's hinting program claims it needs (twilight points,
+// storage, function and instruction definitions, stack, bytes of glyph code),
+// roughly in bytes as FreeType allocates and clears it at every load. Real
+// fonts claim tens of kilobytes; a damaged one can claim megabytes.
+long HintingBytes(FT_Face face) {
+  const auto* maxp = static_cast<const TT_MaxProfile*>(FT_Get_Sfnt_Table(face, FT_SFNT_MAXP));
+  if (!maxp || maxp->version < 0x10000) return 0;
+  return 49L * maxp->maxTwilightPoints + 8L * maxp->maxStorage +
+         24L * (maxp->maxFunctionDefs + maxp->maxInstructionDefs) + 8L * maxp->maxStackElements +
+         long(maxp->maxSizeOfInstructions);
+}
+constexpr long kMaxHintingBytes = 256L << 10;
 
 }  // namespace
 
@@ -73,12 +104,14 @@ void PackAtlas(std::vector<GlyphBitmap>& bitmaps, FontData& font) {
   font.atlas = RgbaImage(width, std::max(y + shelf, 1));
   for (const GlyphBitmap& g : bitmaps) {
     const Glyph& glyph = font.glyphs[g.code];
-    for (int row = 0; row < g.h; ++row)
-      for (int col = 0; col < g.w; ++col) {
-        uint8_t* p = font.atlas.At(glyph.x + col, glyph.y + row);
-        p[0] = p[1] = p[2] = 255;
-        p[3] = g.coverage[size_t(row) * size_t(g.w) + size_t(col)];
+    for (int row = 0; row < g.h; ++row) {
+      const uint8_t* src = g.coverage.data() + size_t(row) * size_t(g.w);
+      uint8_t* dst = font.atlas.At(glyph.x, glyph.y + row);
+      for (int col = 0; col < g.w; ++col, dst += 4) {
+        dst[0] = dst[1] = dst[2] = 255;
+        dst[3] = src[col];
       }
+    }
   }
 }
 
@@ -106,6 +139,8 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
   // metrics); a line of its text is then as high as the size asked for.
   if (font.height <= 0 || font.height > 8 * pixelSize) font.height = pixelSize;
   FT_Int32 loadFlags = smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+  // Such a font is drawn without hinting rather than clear megabytes each time it loads.
+  if (HintingBytes(face) > kMaxHintingBytes) loadFlags |= FT_LOAD_NO_HINTING;
   const int side = GlyphSideLimit(pixelSize);
   std::vector<GlyphBitmap> bitmaps;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
@@ -132,18 +167,7 @@ bool BuildFreeTypeFont(const std::string& bytes, int pixelSize, bool smooth, Fon
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     GlyphBitmap g{code, w, h, std::vector<uint8_t>(size_t(w) * size_t(h))};
-    int levels = std::max(int(bm.num_grays) - 1, 1);
-    for (int row = 0; row < h; ++row) {
-      const uint8_t* src = bm.buffer + row * bm.pitch;
-      for (int col = 0; col < w; ++col) {
-        uint8_t value;
-        if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-          value = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-        else
-          value = uint8_t(std::min(255, src[col] * 255 / levels));
-        g.coverage[size_t(row) * size_t(w) + size_t(col)] = value;
-      }
-    }
+    CopyCoverage(bm, w, h, g.coverage.data());
     bitmaps.push_back(std::move(g));
   }
   FT_Done_Face(face);
