@@ -1,9 +1,10 @@
 // The engine test: draws 500, 1000, 1500 ... sprites for eight frames each
-// until the smoothed rate drops below the target, then sets the sprite, glow
+// until a level's rate drops below the target, then sets the sprite, glow
 // and particle budgets from the best load that held it. A machine that cannot
 // hold even 2500 sprites gets the floors and the slow-system mode.
 #include "engine/engine_test.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets.h"
@@ -32,6 +33,9 @@ EngineTestState& TestState() {
   static EngineTestState state;
   return state;
 }
+
+// Whole frames a second for frames that took totalMs together.
+int LevelRate(int totalMs, int frames) { return totalMs > 0 ? frames * 1000 / totalMs : 1000; }
 
 void DrawTestFrame(int count, int spriteScale) {
   const GraphicsState& g = Gfx();
@@ -130,9 +134,17 @@ void EngineTest(int targetFps, int spriteScale) {
   WriteLog("Starting Engine Test");
   WriteLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
   for (int count = kFirstLoad; count <= kLastLoad; count += kLoadStep) {
-    for (int frame = 0; frame < kFramesPerLoad; ++frame) DrawTestFrame(count, spriteScale);
+    // A level is judged by its own frames, leaving out the slowest: a single
+    // hitch (the desktop, another program) is not what the load costs, and the
+    // smoothed rate would still be recovering from it when the level ends.
+    int total = 0, slowest = 0;
+    for (int frame = 0; frame < kFramesPerLoad; ++frame) {
+      DrawTestFrame(count, spriteScale);
+      total += f.frameMs;
+      slowest = std::max(slowest, f.frameMs);
+    }
+    const int fps = LevelRate(total - slowest, kFramesPerLoad - 1);
     // The first level only warms up: it neither counts nor stops the test.
-    int fps = f.fpsShown;
     if (fps >= target - 2 && count > kFirstLoad) bestCount = count;
     if (fps <= target - 2 && count > kFirstLoad) break;
   }

@@ -8,6 +8,9 @@
 
 namespace {
 constexpr int kLeastAllowanceMs = 2;
+// How late a frame may end and keep the beat: presenting on a software
+// rasteriser varies by a few ms from one frame to the next.
+constexpr int kLateThirds = 12;
 }  // namespace
 
 int PresentAllowance(const PaceState& pace) {
@@ -32,12 +35,14 @@ int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
   long long start = 3LL * frameStart - pace.beatOffset;
   long long end = 3LL * endMs;
   long long late = end - (start + kBeatThirds);
-  // A frame that ends within a clock tick of the beat stays on it, so the
-  // millisecond clock's rounding does not add up to a slower beat. So does one
-  // that ends early because its presentation cost less than allowed for. Any
-  // other starts the next beat from its own end: a later one, and an early one
-  // under the fixed 2 ms allowance, which keeps a fast presentation's timing.
-  bool onBeat = late < 3 && (late > -3 || measured);
+  // A frame that ends up to 4 ms late stays on the beat (the next one waits
+  // that much less), so neither the millisecond clock's rounding nor a
+  // presentation a little dearer than the last ones adds up to a slower beat.
+  // So does one that ends early because its presentation cost less than
+  // allowed for. Any other starts the next beat from its own end: a later one,
+  // and an early one under the fixed 2 ms allowance, which keeps a fast
+  // presentation's timing.
+  bool onBeat = late < kLateThirds && (late > -3 || measured);
   pace.beatOffset = onBeat ? static_cast<int>(late) : 0;
   long long next = end - pace.beatOffset;
   return static_cast<int>(std::max(1LL, next - start));

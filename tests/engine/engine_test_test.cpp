@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,30 @@ TEST(EngineTest, TheRateDroppingStopsTheTest) {
   EXPECT_EQ(Frame().drawLimit[2], 800);
   EXPECT_EQ(Frame().drawLimit[3], 400);
   EXPECT_EQ(::Setup().settings[kSetSlowSystem], 1);
+}
+
+TEST(EngineTest, OneHitchInALevelDoesNotDecideIt) {
+  // A machine that holds every load, but stalls for 40 ms at the end of the
+  // 1500 level: once is a hitch, twice in eight frames is the load.
+  struct Case {
+    int hitches;
+    size_t levels;
+    int main;
+    int slow;
+  } cases[] = {{1, 40, 8000, 0}, {2, 3, 400, 1}};
+  for (const Case& c : cases) {
+    Headless platform;
+    GameFolderFixture folder;
+    int frame1500 = 0;
+    TestRun run = RunEngineTest(folder, [&](int count) {
+      if (count != 1500) return 0;
+      ++frame1500;
+      return frame1500 > 8 - c.hitches ? 40 : 0;
+    });
+    EXPECT_EQ(run.framesPerLevel.size(), c.levels) << c.hitches << " hitches";
+    EXPECT_EQ(Frame().drawLimit[1], std::max(c.main, 1000)) << c.hitches << " hitches";
+    EXPECT_EQ(::Setup().settings[kSetSlowSystem], c.slow) << c.hitches << " hitches";
+  }
 }
 
 TEST(EngineTest, TheFirstLoadNeverCounts) {

@@ -152,3 +152,22 @@ TEST_F(FrameTest, PacingCountsWhatPresentingCosts) {
   }
   SetVirtualPresentCost(0);
 }
+
+TEST_F(FrameTest, PresentationThatVariesKeepsTheBeat) {
+  // Presenting costs 8 ms, but every seventh frame 11: that frame ends 3 ms
+  // past the beat, and the next ones, allowing for 11, end early. Together
+  // they still hold sixty a second.
+  int n = 0;
+  auto frame = [&] {
+    SetVirtualPresentCost(++n % 7 == 0 ? 11 : 8);
+    BeginFrame(1);
+    AdvanceVirtualClock(3);
+    EndFrame(0);
+  };
+  for (int i = 0; i < 28; ++i) frame();
+  const int began = PeekMilliSecs();
+  for (int i = 0; i < 70; ++i) frame();
+  EXPECT_NEAR((PeekMilliSecs() - began) / 70.0, 1000.0 / 60, 0.02);
+  EXPECT_EQ(Frame().fpsShown, 60);
+  SetVirtualPresentCost(0);
+}
