@@ -8,6 +8,7 @@
 #include <string_view>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -56,14 +57,16 @@ std::string StorableName(const std::string& name) {
 // as 0). Only the first 30 are kept: no line needs more.
 class Fields {
  public:
-  explicit Fields(const std::string& line) {
+  explicit Fields(std::string_view line) {
     size_t a = 0, b = line.size();
     while (a < b && static_cast<unsigned char>(line[a]) < 33) ++a;
     while (b > a && static_cast<unsigned char>(line[b - 1]) < 33) --b;
     const char* at = line.data() + a;
     const char* const end = line.data() + b;
     for (;;) {
-      const char* bar = static_cast<const char*>(std::memchr(at, '|', size_t(end - at)));
+      // memchr may not be given the null pointer of an empty view.
+      const char* bar =
+          at == end ? nullptr : static_cast<const char*>(std::memchr(at, '|', size_t(end - at)));
       const char* stop = bar ? bar : end;
       if (count_ < kKept) parts_[count_] = std::string_view(at, size_t(stop - at));
       ++count_;
@@ -89,11 +92,11 @@ constexpr int kRecordFields = 8, kSlotFields = 30;
 
 // A line without a bar is no line of ours at all: no fields. Trimming never
 // takes a bar away, so the fields are the bars and one more.
-int FieldCount(const std::string& line) {
+int FieldCount(std::string_view line) {
   int bars = 0;
   const char* at = line.data();
   const char* const end = at + line.size();
-  while ((at = static_cast<const char*>(std::memchr(at, '|', size_t(end - at))))) {
+  while (at != end && (at = static_cast<const char*>(std::memchr(at, '|', size_t(end - at))))) {
     ++bars;
     ++at;
   }
@@ -118,17 +121,17 @@ Scores RecordFrom(const Fields& f) {
 // line is passed over, a record line straight after a record line starts the
 // next record (the first keeps empty slots), and a slot line whose record
 // line is gone is dropped. So a damaged line costs at most its own record.
-std::list<Scores> ParseLines(const std::vector<std::string>& lines, std::string* firstName) {
+std::list<Scores> ParseLines(const std::vector<std::string_view>& lines, std::string* firstName) {
   std::list<Scores> out;
   const size_t end = lines.size();
   for (size_t i = 0; i < end;) {
-    const std::string& line = lines[i++];
+    const std::string_view line = lines[i++];
     if (line.find('|') == std::string::npos) continue;
     const Fields record(line);
     if (record.Count() == kSlotFields) continue;
     Scores r = RecordFrom(record);
     if (firstName && out.empty()) *firstName = r.Name;
-    std::string slots;  // a missing slot line reads as an empty one
+    std::string_view slots;  // a missing slot line reads as an empty one
     if (i < end) {
       const int nextFields = FieldCount(lines[i]);
       if (nextFields == kSlotFields) {
@@ -145,18 +148,25 @@ std::list<Scores> ParseLines(const std::vector<std::string>& lines, std::string*
   return out;
 }
 
-std::vector<std::string> Lines(Stream stream) {
-  std::vector<std::string> lines;
+// The lines of a score file as views, and the text they look into.
+struct ScoreLines {
+  std::vector<std::string_view> lines;
+  std::deque<std::string> kept;  // lines read from a stream, or cleaned of CR bytes
+};
+
+ScoreLines Lines(Stream stream) {
+  ScoreLines out;
   do {
-    lines.push_back(ReadLine(stream));
+    out.lines.push_back(out.kept.emplace_back(ReadLine(stream)));
   } while (!Eof(stream));
-  return lines;
+  return out;
 }
 
 // The same lines as ReadLine gives from a stream over bytes (ending at LF or a
-// zero byte, CR bytes dropped), found with memchr rather than byte by byte.
-std::vector<std::string> Lines(std::string_view bytes) {
-  std::vector<std::string> lines;
+// zero byte, CR bytes dropped), found with memchr rather than byte by byte,
+// and copied only when a CR byte has to go from the middle.
+ScoreLines Lines(std::string_view bytes) {
+  ScoreLines out;
   const char* at = bytes.data();
   const char* const end = at + bytes.size();
   const char* zero = static_cast<const char*>(std::memchr(at, 0, bytes.size()));
@@ -165,12 +175,17 @@ std::vector<std::string> Lines(std::string_view bytes) {
     const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
     const char* stop = lf ? lf : end;
     if (zero && zero < stop) stop = zero;
-    std::string& line = lines.emplace_back(at, stop);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find('\r') != std::string::npos) std::erase(line, '\r');
+    std::string_view line(at, size_t(stop - at));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find('\r') != std::string_view::npos) {
+      std::string& cleaned = out.kept.emplace_back(line);
+      std::erase(cleaned, '\r');
+      line = cleaned;
+    }
+    out.lines.push_back(line);
     at = stop == end ? end : stop + 1;
   } while (at < end);
-  return lines;
+  return out;
 }
 
 // A record as it reads back from the file: this is what "the same record" means.
@@ -263,14 +278,14 @@ bool MergeAndWrite(ScoreState& s, std::string& why) {
 }  // namespace
 
 std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName) {
-  std::list<Scores> list = ParseLines(Lines(std::string_view(bytes)), firstName);
+  std::list<Scores> list = ParseLines(Lines(std::string_view(bytes)).lines, firstName);
   SortScores(list);
   return list;
 }
 
 int ReadScores(Stream stream) {
   ScoreState& s = ScoreData();
-  s.ScoreList = ParseLines(Lines(stream), &s.PlayerName);
+  s.ScoreList = ParseLines(Lines(stream).lines, &s.PlayerName);
   SortScores(s.ScoreList);
   return int(s.ScoreList.size());
 }
@@ -309,6 +324,7 @@ std::string ScoresText(const std::list<Scores>& list) {
   // Each line's numbers are written into a buffer and appended at once: a
   // file of many records costs no temporary string per field.
   std::string out;
+  out.reserve(list.size() * 128);
   char line[30 * 21 + 2];  // thirty numbers of up to 20 characters, each with its bar
   for (const Scores& r : list) {
     out.append(line, PutNumber(line, r.Score, '|'));

@@ -35,8 +35,11 @@ for t in "${targets[@]}"; do
   log=build-fuzz/fuzz-$t.log
   echo "== fuzzing $t for ${seconds}s (log: $log) =="
   # ASan's leak check is off, so libFuzzer's own (which traces every malloc
-  # and free) has nothing to report with: it only costs time.
+  # and free) has nothing to report with: it only costs time. The schedule
+  # weighs inputs by how fast they run: otherwise the rare features that only
+  # the largest inputs reach (loops run thousands of times) slowly take it over.
   if ! "build-fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=20 -detect_leaks=0 \
+      -entropic_scale_per_exec_time=1 \
       -rss_limit_mb=4096 -artifact_prefix="$crashers/" "$work" "tests/fuzz/corpus/$t" >"$log" 2>&1; then
     status=1
     echo "   FINDING: see $log and $crashers/"

@@ -17,8 +17,9 @@
 
 namespace {
 
-// Windows keeps a generic code for Shift, Control and Alt held on either side.
-constexpr int kShift = 16, kControl = 17, kAlt = 18;
+// Windows keeps a generic code for Shift, Control and Alt held on either side:
+// 16, 17 and 18.
+constexpr int kShift = 16, kAlt = 18;
 constexpr int kLeftShift = 160;
 // Ten seconds of waiting for input without a flip (idle pumps sleep 1 ms).
 constexpr long kStuckIdlePumps = 10000;

@@ -24,6 +24,15 @@ uint64_t ParseInteger(std::string_view text) {
     ++i;
   }
   uint64_t value = 0;
+  if (base == 10) {
+    // The usual case, with one test a character.
+    for (; i < text.size(); ++i) {
+      const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+      if (digit > 9) break;
+      value = value * 10 + digit;
+    }
+    return negative ? (~value + 1) : value;
+  }
   for (; i < text.size(); ++i) {
     char ch = text[i];
     int digit;
