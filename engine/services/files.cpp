@@ -2,7 +2,9 @@
 // per character, and the temporary-file-and-rename write for files that matter.
 #include "engine/services/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -207,6 +209,34 @@ void CloseStream(Stream stream) {
   Files().streams.erase(it);
 }
 
+namespace {
+
+// Removes "<path>.<pid>.tmp" files whose process is gone: a copy killed in the
+// middle of a save leaves its temporary file behind. One whose process still
+// runs may be a save in progress, and stays.
+void RemoveLeftTemps(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+      ::unlink((folder + "/" + name).c_str());
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
 bool AtomicWrite(const std::string& named, const std::string& data, std::string* why,
                  const std::string& backupPath) {
   FileHooks& hooks = Files().hooks;
@@ -253,6 +283,7 @@ bool AtomicWrite(const std::string& named, const std::string& data, std::string*
   }
   errno = 0;
   if (hooks.rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp);
+  RemoveLeftTemps(path);
   int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

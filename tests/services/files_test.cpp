@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/services/files.h"
@@ -55,6 +57,23 @@ TEST(Files, WriteLineEndsWithCrLfAndRoundTrips) {
   EXPECT_EQ(FileType(dir.path + "/none"), 0);
 }
 
+TEST(Files, AtomicWriteClearsTheTemporaryFilesOfKilledCopies) {
+  TempDir dir;
+  const std::string path = dir.path + "/scores.dat";
+  const pid_t gone = fork();  // a process id whose process has ended
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string killed = path + "." + std::to_string(gone) + ".tmp";
+  const std::string running = path + "." + std::to_string(getppid()) + ".tmp";
+  const std::string otherFile = dir.path + "/Setup.ini." + std::to_string(gone) + ".tmp";
+  for (const std::string& left : {killed, running, otherFile}) std::ofstream(left) << "half a save";
+  ASSERT_TRUE(AtomicWrite(path, "new"));
+  EXPECT_EQ(FileType(killed), 0);
+  EXPECT_EQ(FileType(running), 1);  // may be another copy saving right now
+  EXPECT_EQ(FileType(otherFile), 1);
+}
+
 TEST(Files, AtomicWriteKeepsTheOldFileWhenAWriteFails) {
   TempDir dir;
   std::string path = dir.path + "/scores.dat";
@@ -69,7 +88,7 @@ TEST(Files, AtomicWriteKeepsTheOldFileWhenAWriteFails) {
     std::string now;
     ASSERT_TRUE(ReadAllBytes(path, now));
     EXPECT_EQ(now, "old contents") << "failing at " << failAt;
-    EXPECT_EQ(FileType(path + ".tmp"), 0);
+    EXPECT_EQ(FileType(path + "." + std::to_string(getpid()) + ".tmp"), 0);
   }
   GetFileHooks().rename = [](const char*, const char*) {
     errno = EIO;
@@ -77,7 +96,7 @@ TEST(Files, AtomicWriteKeepsTheOldFileWhenAWriteFails) {
   };
   EXPECT_FALSE(AtomicWrite(path, "new"));
   ResetFileHooks();
-  EXPECT_EQ(FileType(path + ".tmp"), 0);
+  EXPECT_EQ(FileType(path + "." + std::to_string(getpid()) + ".tmp"), 0);
   ASSERT_TRUE(AtomicWrite(path, "new", nullptr, path + ".bak"));
   std::string now, backup;
   ASSERT_TRUE(ReadAllBytes(path, now));
