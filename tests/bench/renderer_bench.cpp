@@ -60,6 +60,14 @@ Scene& GetScene() {
   return scene;
 }
 
+// The scene, or null after marking the benchmark skipped when there is no display.
+Scene* ReadyScene(benchmark::State& state) {
+  Scene& scene = GetScene();
+  if (scene.ready) return &scene;
+  state.SkipWithError("needs a display (run under Xvfb)");
+  return nullptr;
+}
+
 // How the sprites are drawn; the engine test's own are black at alpha 0.
 struct Look {
   int blend;
@@ -114,11 +122,9 @@ int SpritesAt60(const Scene& scene, bool batched, const Look& look, std::mt19937
 
 // Both paths searched in one run, alternating, so both see the same machine load.
 void SpriteBudget(benchmark::State& state, const Look& look, bool shortcuts) {
-  Scene& scene = GetScene();
-  if (!scene.ready) {
-    state.SkipWithError("needs a display (run under Xvfb)");
-    return;
-  }
+  Scene* ready = ReadyScene(state);
+  if (!ready) return;
+  Scene& scene = *ready;
   SetDrawShortcuts(shortcuts);
   std::mt19937 rng(241);
   int batched = 0, plain = 0;
@@ -170,11 +176,9 @@ FrameCost CostOf(const Scene& scene, int n, bool batched, const Look& look, std:
 }
 
 void BM_SpritesAt60fps_EstimatedFromCpu(benchmark::State& state) {
-  Scene& scene = GetScene();
-  if (!scene.ready) {
-    state.SkipWithError("needs a display (run under Xvfb)");
-    return;
-  }
+  Scene* ready = ReadyScene(state);
+  if (!ready) return;
+  Scene& scene = *ready;
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   std::mt19937 rng(241);
   for (auto _ : state) {
@@ -205,11 +209,9 @@ BENCHMARK(BM_SpritesAt60fps_EstimatedFromCpu)->Iterations(1)->Unit(benchmark::kM
 
 // Time of one frame of 2000 sprites (arg 1 batched, 0 plain).
 void BM_FrameOf2000Sprites(benchmark::State& state) {
-  Scene& scene = GetScene();
-  if (!scene.ready) {
-    state.SkipWithError("needs a display (run under Xvfb)");
-    return;
-  }
+  Scene* ready = ReadyScene(state);
+  if (!ready) return;
+  Scene& scene = *ready;
   std::mt19937 rng(241);
   for (auto _ : state) DrawFrame(scene, 2000, state.range(0) == 1, kEngineTestLook, rng);
   state.SetItemsProcessed(state.iterations() * 2001);
@@ -219,11 +221,9 @@ BENCHMARK(BM_FrameOf2000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // Frames of 3000 sprites, batched and one draw with its own matrix per
 // sprite, alternating so that both see the same load: medians and their ratio.
 void BM_FrameOf3000Sprites_BatchedVsMatrixPerSprite(benchmark::State& state) {
-  Scene& scene = GetScene();
-  if (!scene.ready) {
-    state.SkipWithError("needs a display (run under Xvfb)");
-    return;
-  }
+  Scene* ready = ReadyScene(state);
+  if (!ready) return;
+  Scene& scene = *ready;
   std::mt19937 rng(241);
   std::vector<double> times[2];
   for (auto _ : state)
