@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <string_view>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/frame.h"
@@ -38,9 +38,8 @@ void SortScores(std::list<Scores>& list) {
 namespace {
 
 // 32-bit fields come back without their sign (wrapping like the engine's integers).
-int32_t Unsigned32(std::string_view field) {
-  return static_cast<int32_t>(std::llabs(static_cast<int64_t>(ToInt(field))));
-}
+int32_t Magnitude32(int32_t value) { return static_cast<int32_t>(std::llabs(static_cast<int64_t>(value))); }
+int32_t Unsigned32(std::string_view field) { return Magnitude32(ToInt(field)); }
 
 // The format has no way to hold "|" or line breaks inside a name.
 std::string StorableName(const std::string& name) {
@@ -162,20 +161,13 @@ ScoreLines Lines(Stream stream) {
   return out;
 }
 
-// The same lines as ReadLine gives from a stream over bytes (ending at LF or a
-// zero byte, CR bytes dropped), found with memchr rather than byte by byte,
-// and copied only when a CR byte has to go from the middle.
+// The same lines as ReadLine gives from a stream over bytes, as views: a line
+// is copied only when a CR byte has to go from its middle.
 ScoreLines Lines(std::string_view bytes) {
   ScoreLines out;
-  const char* at = bytes.data();
-  const char* const end = at + bytes.size();
-  const char* zero = static_cast<const char*>(std::memchr(at, 0, bytes.size()));
+  size_t pos = 0;
   do {
-    if (zero && zero < at) zero = static_cast<const char*>(std::memchr(at, 0, size_t(end - at)));
-    const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-    const char* stop = lf ? lf : end;
-    if (zero && zero < stop) stop = zero;
-    std::string_view line(at, size_t(stop - at));
+    std::string_view line = NextLineOf(bytes, pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find('\r') != std::string_view::npos) {
       std::string& cleaned = out.kept.emplace_back(line);
@@ -183,8 +175,7 @@ ScoreLines Lines(std::string_view bytes) {
       line = cleaned;
     }
     out.lines.push_back(line);
-    at = stop == end ? end : stop + 1;
-  } while (at < end);
+  } while (pos < bytes.size());
   return out;
 }
 
@@ -193,10 +184,8 @@ Scores Stored(const Scores& r) {
   Scores s = r;
   s.Name = Trim(StorableName(r.Name));
   s.Best[0] = 0;
-  for (int32_t* v : {&s.Badges, &s.Level, &s.GameMode, &s.GameFlags, &s.Quit}) {
-    *v = static_cast<int32_t>(std::llabs(static_cast<int64_t>(*v)));
-  }
-  for (int n = 1; n <= 30; ++n) s.Best[n] = static_cast<int32_t>(std::llabs(static_cast<int64_t>(s.Best[n])));
+  for (int32_t* v : {&s.Badges, &s.Level, &s.GameMode, &s.GameFlags, &s.Quit}) *v = Magnitude32(*v);
+  for (int n = 1; n <= 30; ++n) s.Best[n] = Magnitude32(s.Best[n]);
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -152,20 +153,25 @@ Stream ReadMemory(const std::string& bytes) {
   return Add(std::move(record));
 }
 
+std::string_view NextLineOf(std::string_view bytes, size_t& pos) {
+  // Found with memchr, not byte by byte.
+  const char* at = bytes.data() + std::min(pos, bytes.size());
+  const char* end = bytes.data() + bytes.size();
+  if (at == end) return {};
+  const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+  const char* stop = lf ? lf : end;
+  if (const void* zero = std::memchr(at, 0, size_t(stop - at))) stop = static_cast<const char*>(zero);
+  pos = size_t(stop - bytes.data()) + (stop < end ? 1 : 0);
+  return std::string_view(at, size_t(stop - at));
+}
+
 std::string ReadLine(Stream stream) {
   StreamRecord* s = Find(stream);
   std::string line;
   if (!s || s->writing) return line;
   if (!s->file) {
-    // In memory the line's end is found with memchr, not byte by byte.
-    const char* at = s->memory.data() + s->memoryPos;
-    const char* end = s->memory.data() + s->memory.size();
-    const char* lf = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
-    const char* stop = lf ? lf : end;
-    if (const void* zero = std::memchr(at, 0, size_t(stop - at))) stop = static_cast<const char*>(zero);
-    line.assign(at, stop);
+    line = NextLineOf(s->memory, s->memoryPos);
     if (line.find('\r') != std::string::npos) std::erase(line, '\r');
-    s->memoryPos = size_t(stop - s->memory.data()) + (stop < end ? 1 : 0);
     return line;
   }
   for (;;) {

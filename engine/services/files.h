@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // 0 nothing there, 1 a file, 2 a folder.
@@ -35,6 +36,9 @@ bool FlushStream(Stream stream);
 void CloseStream(Stream stream);
 // A stream over text in memory (tests and parsers of in-memory data).
 Stream ReadMemory(const std::string& bytes);
+// The line of bytes that starts at pos, as ReadLine finds it (up to LF, a zero
+// byte or the end) but with its CR bytes still in; pos moves past its end.
+std::string_view NextLineOf(std::string_view bytes, size_t& pos);
 
 // Replaces path with data so that a crash or failure at any moment leaves
 // either the old file or the new one, never a mix, and no temporary behind:
