@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
@@ -34,8 +35,18 @@ EngineTestState& TestState() {
   return state;
 }
 
-// Whole frames a second for frames that took totalMs together.
-int LevelRate(int totalMs, int frames) { return totalMs > 0 ? frames * 1000 / totalMs : 1000; }
+// A level holds the rate when its typical frame costs no more than a frame
+// at target - 2 may last. What a frame costs (its work, the driver's
+// rasterising included, and its presentation; never its wait) says what the
+// machine can do; how long frames lasted says as much about the other
+// programs running, and the beat leaves no slack to tell the two apart.
+bool LevelHolds(std::vector<double> costsMs, int target) {
+  std::sort(costsMs.begin(), costsMs.end());
+  // The middle of the level's frames: a few hitches do not decide it.
+  const size_t n = costsMs.size();
+  const double typical = (costsMs[(n - 1) / 2] + costsMs[n / 2]) / 2;
+  return typical <= 1000.0 / (target - 2);
+}
 
 void DrawTestFrame(int count, int spriteScale) {
   const GraphicsState& g = Gfx();
@@ -134,19 +145,15 @@ void EngineTest(int targetFps, int spriteScale) {
   WriteLog("Starting Engine Test");
   WriteLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
   for (int count = kFirstLoad; count <= kLastLoad; count += kLoadStep) {
-    // A level is judged by its own frames, leaving out the slowest: a single
-    // hitch (the desktop, another program) is not what the load costs, and the
-    // smoothed rate would still be recovering from it when the level ends.
-    int total = 0, slowest = 0;
+    std::vector<double> costs;
     for (int frame = 0; frame < kFramesPerLoad; ++frame) {
       DrawTestFrame(count, spriteScale);
-      total += f.frameMs;
-      slowest = std::max(slowest, f.frameMs);
+      costs.push_back(f.frameCostMs);
     }
-    const int fps = LevelRate(total - slowest, kFramesPerLoad - 1);
     // The first level only warms up: it neither counts nor stops the test.
-    if (fps >= target - 2 && count > kFirstLoad) bestCount = count;
-    if (fps <= target - 2 && count > kFirstLoad) break;
+    if (count == kFirstLoad) continue;
+    if (!LevelHolds(costs, target)) break;
+    bestCount = count;
   }
   WriteLog("Test Complete");
 

@@ -17,6 +17,7 @@
 #include "engine/services/platform.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
+#include "engine/timedemo.h"
 #include "game/game_images.h"
 #include "game/play.h"
 #include "music/music.h"
@@ -148,6 +149,15 @@ bool AnyStartControlDown() {
   return false;
 }
 
+// A timedemo measures the play alone and ends the run with its line: no
+// game over, no name entry, no record, nothing saved.
+[[noreturn]] void PlayTimedemo() {
+  StartTimedemo(GetPlatformOptions().frames);
+  PlayUntil(NoteTimedemoFrame);
+  FinishTimedemo();
+  throw ProgramExit{0};
+}
+
 void StartPlay(TitleLoop& t) {
   FlowState& flow = Flow();
   Channel& jingle = Channels().slot[1];
@@ -156,6 +166,7 @@ void StartPlay(TitleLoop& t) {
   flow.gameState = 1;
   if (flow.controlMode == 0) MoveMouse(Gfx().screenWidth, Gfx().screenHeight);
   flow.gameStartTime = MilliSecs();
+  if (GetPlatformOptions().timedemo) PlayTimedemo();
   PlayGame();
   flow.gameState = 0;
   t.heldEscape = true;
@@ -249,6 +260,7 @@ void StartUp() {
   FillCredits(flow);
   HideMouse();
   Frame().frameStart = MilliSecs();
+  Frame().workStart = WorkMilliSecs();
   Frame().drawLimit[1] = 50000;
   Frame().drawLimit[2] = 50000;
   CalibrateJoysticks();
@@ -299,6 +311,8 @@ void TitleScreen() {
   TitleLoop t;
   for (;;) TitleFrame(t);
 }
+
+std::string TimedemoRoute() { return "Files/" + GameFolder() + "route.txt"; }
 
 int RunGame() {
   try {

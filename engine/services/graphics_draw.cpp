@@ -46,8 +46,11 @@ void FlushBatch() {
 // The blend mode the rasteriser is given: a cheaper one where it gives the
 // very same pixels (a software rasteriser pays most for reading back and
 // blending the destination).
-int RasterBlend(int blend, bool binaryAlpha, uint8_t alpha) {
+int RasterBlend(int blend, unsigned texture, bool binaryAlpha, uint8_t alpha) {
   if (!GfxService().shortcuts) return blend;
+  // A plain opaque rectangle replaces what is under it whatever the mode:
+  // without the alpha test the rasteriser fills it as an opaque block.
+  if (texture == 0 && alpha == 255 && (blend == AlphaBlend || blend == MaskBlend)) return SolidBlend;
   // Every fragment's alpha is 0: blending would give the destination back.
   if (alpha == 0 && (blend == AlphaBlend || blend == LightBlend)) return MaskBlend;
   // Every fragment's alpha is 0 or 1: blending either keeps the destination or
@@ -59,7 +62,7 @@ int RasterBlend(int blend, bool binaryAlpha, uint8_t alpha) {
 void PushQuad(unsigned texture, bool binaryAlpha, const Vertex* corners) {
   GraphicsServiceState& g = GfxService();
   ++g.stats.quads;
-  int blend = RasterBlend(g.blend, binaryAlpha, corners[0].a);
+  int blend = RasterBlend(g.blend, texture, binaryAlpha, corners[0].a);
   if (g.batching) {
     Enqueue(Primitive::Quads, texture, blend, corners, 4);
     return;
