@@ -35,17 +35,19 @@ EngineTestState& TestState() {
   return state;
 }
 
-// A level holds the rate when its typical frame costs no more than a frame
-// at target - 2 may last. What a frame costs (its work, the driver's
-// rasterising included, and its presentation; never its wait) says what the
-// machine can do; how long frames lasted says as much about the other
-// programs running, and the beat leaves no slack to tell the two apart.
-bool LevelHolds(std::vector<double> costsMs, int target) {
-  std::sort(costsMs.begin(), costsMs.end());
-  // The middle of the level's frames: a few hitches do not decide it.
-  const size_t n = costsMs.size();
-  const double typical = (costsMs[(n - 1) / 2] + costsMs[n / 2]) / 2;
-  return typical <= 1000.0 / (target - 2);
+// A level holds the rate when its frames cost no more than a frame at
+// target - 2 may last. What a frame costs says what the machine can do; how
+// long frames lasted says as much about the other programs running, and the
+// beat leaves no slack to tell the two apart. The work is counted in CPU time
+// (the driver's rasterising included), the middle of the level's frames; the
+// presentation as long as the quickest of them took, since other programs
+// only ever make it take longer.
+bool LevelHolds(std::vector<double> workMs, const std::vector<double>& presentMs, int target) {
+  std::sort(workMs.begin(), workMs.end());
+  const size_t n = workMs.size();
+  const double work = (workMs[(n - 1) / 2] + workMs[n / 2]) / 2;
+  const double present = *std::min_element(presentMs.begin(), presentMs.end());
+  return work + present <= 1000.0 / (target - 2);
 }
 
 void DrawTestFrame(int count, int spriteScale) {
@@ -145,14 +147,15 @@ void EngineTest(int targetFps, int spriteScale) {
   WriteLog("Starting Engine Test");
   WriteLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
   for (int count = kFirstLoad; count <= kLastLoad; count += kLoadStep) {
-    std::vector<double> costs;
+    std::vector<double> work, present;
     for (int frame = 0; frame < kFramesPerLoad; ++frame) {
       DrawTestFrame(count, spriteScale);
-      costs.push_back(f.frameCostMs);
+      work.push_back(f.workMs);
+      present.push_back(f.presentCostMs);
     }
     // The first level only warms up: it neither counts nor stops the test.
     if (count == kFirstLoad) continue;
-    if (!LevelHolds(costs, target)) break;
+    if (!LevelHolds(work, present, target)) break;
     bestCount = count;
   }
   WriteLog("Test Complete");

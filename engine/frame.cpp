@@ -90,15 +90,16 @@ void WaitForTheBeat(FrameState& f, bool present) {
 
 void PresentOnTheBeat(FrameState& f, bool present) {
   int presentMs = -1;
-  // Peeked, so that measuring never counts as a loop waiting on a virtual clock.
+  // The precise clock: reading it never counts as a loop waiting on a virtual clock.
   const double work = WorkMilliSecs(), before = PreciseMilliSecs();
   if (present) {
     Flip(0);
     presentMs = static_cast<int>(PreciseMilliSecs() - before + 0.5);
   }
-  // What the frame cost: its work, the driver's included, and the
-  // presentation as long as it took; never the waiting.
-  f.frameCostMs = work - f.workStart + (PreciseMilliSecs() - before);
+  // What the frame cost: its work (the driver's rasterising during the wait
+  // included, the waiting itself not) and its presentation.
+  f.workMs = work - f.workStart;
+  f.presentCostMs = PreciseMilliSecs() - before;
 
   f.frameMs = MilliSecs() - f.frameStart;
   int began = f.frameStart;

@@ -29,7 +29,8 @@ struct FrameState {
   std::list<ment> messages;
   PaceState pace;  // the beat frames are presented on
   double workStart = 0;    // WorkMilliSecs when the current frame began
-  double frameCostMs = 0;  // the last frame's work and presentation, without its wait
+  double workMs = 0;         // the last frame's work, the driver's included (WorkMilliSecs)
+  double presentCostMs = 0;  // how long presenting the last frame took
 };
 FrameState& Frame();
 

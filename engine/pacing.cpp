@@ -25,7 +25,7 @@ long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {
   return 3LL * frameStart - pace.beatOffset + kBeatThirds - 3LL * allowance;
 }
 
-int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
+void PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
   if (presentMs >= 0) {
     pace.costs[pace.nextCost] = presentMs;
     pace.nextCost = (pace.nextCost + 1) % kCostsKept;
@@ -42,8 +42,6 @@ int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
   // beat fast. Only a later one starts the next beat from its own end.
   bool onBeat = late < kLateThirds;
   pace.beatOffset = onBeat ? static_cast<int>(late) : 0;
-  long long next = end - pace.beatOffset;
-  return static_cast<int>(std::max(1LL, next - start));
 }
 
 void NotePresent(PaceState& pace, int nowMs) {

@@ -24,9 +24,9 @@ int PresentAllowance(const PaceState& pace);
 // frameStart (ms); a frame that will not be presented leaves only 2 ms.
 long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting);
 // Ends a frame begun at frameStart that ended at endMs, after a presentation that
-// cost presentMs (negative when nothing was presented); returns the frame's
-// length on the beat in thirds of a ms (at least 1).
-int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs);
+// cost presentMs (negative when nothing was presented): sets where the next
+// frame's beat lies.
+void PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs);
 // Notes a presentation that ended at nowMs.
 void NotePresent(PaceState& pace, int nowMs);
 // How many of the noted presentations ended less than a second before nowMs.

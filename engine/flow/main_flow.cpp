@@ -273,6 +273,8 @@ void StartUp() {
   std::vector<std::string> drivers = AudioDrivers();
   ReadSetup(drivers);
   UsePlaySettingsOfTheRecording();
+  // A timedemo measures a window of the saved size, whatever the player plays in.
+  if (GetPlatformOptions().timedemo) Setup().settings[kSetFullscreen] = 0;
   SelectAudioDriver(drivers);
   const int* s = Setup().settings;
   WriteLog("\tRequested Resolution : " + std::to_string(s[kSetWidth]) + "x" +
