@@ -213,10 +213,10 @@ TEST_F(PlayerFiles, ADamagedLineCostsAtMostItsRecord) {
     const Scores& kept = *std::next(list.begin());
     EXPECT_EQ(kept.Name, "Middle") << c.damage;
     EXPECT_EQ(kept.Best[2], c.slotsKept ? 7 : 0) << c.damage;
-    // The save mends the file, and the backup is the file as it was found.
-    ASSERT_TRUE(SaveScores()) << c.damage;
+    // The next game's save mends the file, and the backup is the file as it was found.
+    AddScoreRecord(Record(50, "Next", 64620354000, 4));
     EXPECT_EQ(Bytes(kScoreBackup), damaged) << c.damage;
-    EXPECT_EQ(ParseScores(Bytes(kScoreFile)).size(), 3u) << c.damage;
+    EXPECT_EQ(ParseScores(Bytes(kScoreFile)).size(), 4u) << c.damage;
   }
   ChangeDir(home);
 }
