@@ -343,7 +343,7 @@ bool SaveScores(int lockWaitMs) {
   FileLock lock;
   const bool locked = LockFile(kScoreFile, lock, &why, lockWaitMs);
   if (!lock.fallback.empty() && s.lockNote != lock.fallback) {
-    WriteLog("\tCannot use " + lock.fallback + "; locking " + lock.path + " instead");
+    WriteLog("\tCannot use " + lock.fallback + "; locking the folder of " + kScoreFile + " instead");
     s.lockNote = lock.fallback;
   }
   if (!locked) return SaveFailed(s, why + (lock.busy ? " (another copy is saving; tried again later)" : ""));
