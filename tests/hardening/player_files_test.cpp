@@ -399,7 +399,7 @@ std::string PlayOneGame() {
 
 TEST_F(PlayerFiles, IdenticalGamesFromCopiesAtOnceAllStay) {
   // Each copy loads the file, then each adds the very same game, then each
-  // names it; the orders are those of copies ending at once.
+  // gives it the same name; the orders are those of copies ending at once.
   const struct {
     int copies;
     std::vector<int> adds, renames;
@@ -426,9 +426,10 @@ TEST_F(PlayerFiles, IdenticalGamesFromCopiesAtOnceAllStay) {
       copies[size_t(n)] = ScoreData();
     };
     for (int n : c.adds) as(n, [] { AddScoreRecord(kTwin); });
-    for (int n : c.renames) as(n, [n] { RenameScoreRecord(kTwin, "Copy" + std::to_string(n)); });
-    std::vector<std::string> expected = {"Copy0", "Copy1", "Copy2", "Old"};
-    if (c.copies == 2) expected.erase(expected.begin() + 2);
+    // The one player types the same name in every copy.
+    for (int n : c.renames) as(n, [] { RenameScoreRecord(kTwin, "Ann"); });
+    std::vector<std::string> expected(size_t(c.copies), "Ann");
+    expected.push_back("Old");
     EXPECT_EQ(Names(ParseScores(Bytes(kScoreFile))), expected) << label;
   }
 }
