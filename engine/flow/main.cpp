@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/flow/main_flow.h"
 #include "engine/identity.h"
-#include "engine/main_flow.h"
 #include "engine/services/platform.h"
 #include "engine/version.h"
 
