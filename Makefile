@@ -28,11 +28,18 @@ bench: build
 fuzz: deps
 	scripts/fuzz.sh $(SECONDS)
 
-# The Debian package and a tarball, from a fresh release build of the game alone.
-package: deps
+# The Debian package and a tarball, from a fresh release build of the game
+# alone, with Debian's hardening flags; it installs only what that needs.
+package:
+	@scripts/install_deps.sh package
 	rm -rf build-package
-	cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-	cmake --build build-package -j $(JOBS) --target zanku man_page
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	  CFLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DZANKU_TESTS=OFF \
+	    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build build-package -j $(JOBS) --target zanku package_docs
 	cd build-package && cpack
 	@ls build-package/*.deb build-package/*.tar.gz
 

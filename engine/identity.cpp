@@ -2,7 +2,9 @@
 #include "engine/identity.h"
 
 std::string WindowTitle() {
-  return "#" + std::to_string(gameNumber) + " : " + gameTitle + " " + gameSubtitle;
+  std::string title = "#";
+  title += std::to_string(gameNumber);
+  return title + " : " + gameTitle + " " + gameSubtitle;
 }
 
 std::string GameFolder() {

@@ -5,6 +5,11 @@
 constexpr int gameNumber = 241;
 inline const std::string gameTitle = "Space Zanku";
 inline const std::string gameSubtitle = "in a Velmo Vorerod";
+// The desktop's name for the game: its window class and Wayland app id, the
+// desktop entry's StartupWMClass and the installed command.
+inline const std::string kDesktopAppId = "space-zanku";
+// The window's icon, in the game folder.
+inline const std::string kWindowIconFile = "icon.png";
 // The author's and the community's web addresses (credits, thank-you box).
 inline const std::string kAuthorWebAddress = "tarnwick.example";
 inline const std::string kCommunityWebAddress = "grellow.example";

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the desktop icon, as a 256 x 256 PNG and as an SVG, from the title art.
+"""Draws the desktop icon, as a 256 x 256 PNG and as an SVG, from the title art,
+and the window's icon the game loads, 64 x 64, from the same drawing.
 
 The icon frames the title banner's planet and hero in a rounded square of
 night sky, so it follows the title art whenever that is redrawn.
@@ -15,6 +16,9 @@ from gen_images import ROOT, rad, rgb, rrect, title_art
 SIZE = 256
 OUT = os.path.join(ROOT, "packaging", "icons")
 NAME = "example.tarnwick.SpaceZanku"
+# Small: the window system keeps a copy of it for every window.
+WINDOW_ICON = os.path.join(ROOT, "Files", "241", "icon.png")
+WINDOW_ICON_SIZE = 64
 
 # The part of the 640 x 220 banner the icon shows: the hero and the planet's rim.
 VIEW_X, VIEW_Y, VIEW_SIZE = 118, -52, 282
@@ -62,7 +66,12 @@ def main():
     vector = cairo.SVGSurface(svg, SIZE, SIZE)
     setup(cairo.Context(vector))
     vector.finish()
-    for path in (png, svg):
+    small = cairo.ImageSurface(cairo.FORMAT_ARGB32, WINDOW_ICON_SIZE, WINDOW_ICON_SIZE)
+    ctx = cairo.Context(small)
+    ctx.scale(WINDOW_ICON_SIZE / SIZE, WINDOW_ICON_SIZE / SIZE)
+    setup(ctx)
+    small.write_to_png(WINDOW_ICON)
+    for path in (png, svg, WINDOW_ICON):
         print("wrote", os.path.relpath(path, ROOT))
 
 

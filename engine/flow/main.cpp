@@ -5,13 +5,15 @@
 #include <string>
 
 #include "engine/flow/main_flow.h"
+#include "engine/identity.h"
 #include "engine/services/platform.h"
+#include "engine/version.h"
 
 namespace {
 
-void Usage() {
-  std::puts(
-      "Usage: zanku [options]\n"
+void Usage(const char* name) {
+  std::printf(
+      "Usage: %s [options]\n"
       "  --headless         run without a window or audio device (virtual clock)\n"
       "  --input FILE       play the scripted events of FILE\n"
       "  --record FILE      record what the player does to FILE (replay with --input)\n"
@@ -21,18 +23,28 @@ void Usage() {
       "  --timedemo         play the shipped route on the real clock, then a floor\n"
       "                     (clear and present only), and print how the frames went\n"
       "                     (with --frames N: the route's first N frames of play)\n"
-      "  --help             this text");
+      "  --version          print the version\n"
+      "  --help             this text\n",
+      name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   PlatformOptions options;
+  options.appId = kDesktopAppId;
+  options.appName = gameTitle;
+  // Messages carry the name the player typed ("space-zanku" when installed).
+  if (argc > 0 && argv[0][0] != '\0') {
+    const char* slash = std::strrchr(argv[0], '/');
+    options.programName = slash ? slash + 1 : argv[0];
+  }
+  const char* name = options.programName.c_str();
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&](const char* name) -> std::string {
+    auto value = [&](const char* option) -> std::string {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "zanku: %s needs a value\n", name);
+        std::fprintf(stderr, "%s: %s needs a value\n", name, option);
         std::exit(2);
       }
       return argv[++i];
@@ -51,18 +63,21 @@ int main(int argc, char** argv) {
       options.tune = value("--tune");
     } else if (arg == "--timedemo") {
       options.timedemo = true;
+    } else if (arg == "--version") {
+      std::printf("%s %s\n", name, kGameVersion);
+      return 0;
     } else if (arg == "--help" || arg == "-h") {
-      Usage();
+      Usage(name);
       return 0;
     } else {
-      std::fprintf(stderr, "zanku: unknown option %s\n", arg.c_str());
-      Usage();
+      std::fprintf(stderr, "%s: unknown option %s\n", name, arg.c_str());
+      Usage(name);
       return 2;
     }
   }
   if (options.timedemo) options.inputScript = TimedemoRoute();
   if (!InitPlatform(options)) {
-    std::fprintf(stderr, "zanku: cannot start (see the messages above)\n");
+    std::fprintf(stderr, "%s: cannot start (see the messages above)\n", name);
     return 1;
   }
   int code = RunGame();

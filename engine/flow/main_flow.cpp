@@ -285,6 +285,8 @@ void StartUp() {
   WriteLog("Grabbing Previous Scores");
   WriteLog("");
   ChangeDir(GameFolder());
+  // Docks and task bars show it; without it the window system's own.
+  if (!SetWindowIcon(kWindowIconFile)) WriteLog("\tCould not load " + kWindowIconFile);
 
   flow.loadStart = MilliSecs();
   ApplyGraphicsSettings();

@@ -138,6 +138,7 @@ int OpenGraphics(int width, int height, int depth, int hertz) {
   if (width <= 0 || height <= 0) return 0;
   Renderer& r = Backend();
   if (!r.Open(g.title, width, height, depth, hertz)) return 0;
+  if (!g.icon.px.empty()) r.SetIcon(g.icon);
   g.open = true;
   g.width = r.Width();
   g.height = r.Height();

@@ -35,6 +35,9 @@ void SetGraphicsDriver(int kind);
 int GetGraphicsDriver();
 // Set before the window opens; kept for later windows.
 void SetWindowTitle(const std::string& title);
+// The window's icon from a PNG file, shown now and by every later window;
+// false (and the icon unchanged) when the file is missing or not a PNG.
+bool SetWindowIcon(const std::string& pngPath);
 // depth 0: a window; 16/24/32: full screen at a real display mode of that
 // size. Closes open graphics first. 1 on success; 0, with nothing left open,
 // when the display refuses the mode.

@@ -191,6 +191,16 @@ Image LoadAnimImageFromMemory(const std::string& png, int cellWidth, int cellHei
   return ImageFromPNG(png, cellWidth, cellHeight, first, count, flags);
 }
 
+bool SetWindowIcon(const std::string& pngPath) {
+  std::string bytes;
+  RgbaImage icon;
+  if (!ReadAllBytes(pngPath, bytes) || !DecodePNG(bytes, icon)) return false;
+  GraphicsServiceState& g = GfxService();
+  g.icon = std::move(icon);
+  if (g.open && g.renderer) g.renderer->SetIcon(g.icon);
+  return true;
+}
+
 Image CreateImage(int width, int height, int frames, int flags) {
   if (flags == -1) flags = kImageMasked | kImageFiltered;
   auto img = NewImage(width, height, frames, flags | kImageDynamic);

@@ -2,6 +2,7 @@
 // its public interface: start-up and shutdown, and the window for input.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -9,6 +10,11 @@ struct SDL_Window;
 // video system; when that fails (no display) it falls back to the headless
 // renderer and returns false.
 bool InitGraphicsService(bool headless);
+// Names the program for the desktop before the video system starts: appId
+// becomes the window's X11 class and Wayland app id (docks match it to the
+// desktop entry), appName what SDL tells the system. Empty names are skipped;
+// a class the player set in the environment wins.
+void NameDesktopApp(const std::string& appId, const std::string& appName);
 // Closes the window (restoring the desktop mode) and stops SDL's video system.
 // Images, pixmaps and fonts stay loaded. Safe to call twice.
 void ShutdownGraphicsService();

@@ -14,6 +14,7 @@
 #include "engine/services/input/script.h"
 #include "engine/services/input/sdl_input.h"
 #include "engine/services/input_internal.h"
+#include "engine/services/platform.h"
 
 namespace {
 
@@ -448,14 +449,16 @@ bool LoadInputScript(const std::string& path, std::string* why) {
   if (why) {
     *why = message;
   } else {
-    std::fprintf(stderr, "zanku: input script %s\n", message.c_str());
+    std::fprintf(stderr, "%s: input script %s\n", GetPlatformOptions().programName.c_str(),
+                 message.c_str());
   }
   return false;
 }
 
 bool StartInputRecording(const std::string& path) {
   if (!OpenRecording(path)) {
-    std::fprintf(stderr, "zanku: cannot write the recording %s\n", path.c_str());
+    std::fprintf(stderr, "%s: cannot write the recording %s\n",
+                 GetPlatformOptions().programName.c_str(), path.c_str());
     return false;
   }
   RecordCurrentState();
@@ -474,7 +477,7 @@ void RecordSeed(int seed) { RecordSeedLine(Input().flipCount, seed); }
 
 void RecordRunFact(const std::string& verb, const std::vector<int>& values, long frame) {
   std::string line = verb;
-  for (int value : values) line += " " + std::to_string(value);
+  for (int value : values) line.append(" ").append(std::to_string(value));
   RecordFactLine(frame, line);
 }
 

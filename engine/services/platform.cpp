@@ -31,8 +31,10 @@ bool InitPlatform(const PlatformOptions& options) {
   bool scripted = !options.inputScript.empty() && !options.timedemo;
   UseVirtualClock(options.headless || scripted, scripted && !options.headless);
   InitInputService(!options.headless);
+  if (!options.headless) NameDesktopApp(options.appId, options.appName);
   if (!InitGraphicsService(options.headless))
-    std::fprintf(stderr, "zanku: no display could be opened; running without a window\n");
+    std::fprintf(stderr, "%s: no display could be opened; running without a window\n",
+                 options.programName.c_str());
   InitAudioService(options.headless);
   if (!options.inputScript.empty() && !LoadInputScript(options.inputScript)) return false;
   if (!options.recordFile.empty()) StartInputRecording(options.recordFile);

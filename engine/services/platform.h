@@ -11,6 +11,9 @@ struct PlatformOptions {
   std::string tune;           // --tune: start this music description on the title
   int frames = -1;            // --frames: request a close after this many flips
   bool timedemo = false;      // --timedemo: the script plays on the real clock; frames counts its play
+  std::string programName = "zanku";  // the name it was started as, for messages
+  std::string appId;    // the desktop's name for the window (X11 class, Wayland app id)
+  std::string appName;  // the name the system shows for it (volume and power panels)
 };
 
 // Initialises clock, files, input, graphics and audio for the chosen backends.

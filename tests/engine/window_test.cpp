@@ -1,5 +1,6 @@
 // The real executable in a real window (under Xvfb): the title screen draws,
-// F11 saves it, and Escape leaves through the closing page with exit code 0.
+// F11 saves it, and Escape leaves through the closing page with exit code 0;
+// the window carries the desktop's name for the game and the game's icon.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -41,4 +42,26 @@ TEST(Window, TitleScreenDrawsAndEscapeLeavesCleanly) {
     for (int x = 0; x < 800; x += 7) colours.insert(ReadPixel(shot, x, y));
   EXPECT_GT(colours.size(), 50u) << "the title screen looks blank";
   FreePixmap(shot);
+}
+
+TEST(Window, CarriesTheDesktopNameAndTheGamesIcon) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
+  if (std::system("command -v xprop > /dev/null") != 0) GTEST_SKIP() << "needs xprop (x11-utils)";
+  std::string dir = MakeTempDir();
+  ASSERT_EQ(std::system(("cp -r '" + SourceDir() + "/Files' '" + dir + "/'").c_str()), 0);
+  // Asked as soon as the window is up: its class (both halves) and the size
+  // of its icon, the first two numbers of the property; then the game goes.
+  std::string cmd = "cd '" + dir + "' && env -u SDL_VIDEO_X11_WMCLASS '" ZANKU_BINARY_DIR
+                    "/zanku' > run.out 2>&1 & game=$!; "
+                    "title='#241 : Space Zanku in a Velmo Vorerod'; "
+                    "for i in $(seq 300); do xprop -name \"$title\" -notype WM_CLASS > '" + dir +
+                    "/class.txt' 2> /dev/null && break; sleep 0.2; done; "
+                    "xprop -name \"$title\" -f _NET_WM_ICON 32c ' $0 $1' _NET_WM_ICON > '" + dir +
+                    "/icon.txt' 2>&1; kill -KILL $game; wait $game";
+  std::system(cmd.c_str());
+  std::string line;
+  std::getline(std::ifstream(dir + "/class.txt"), line);
+  EXPECT_EQ(line, "WM_CLASS = \"space-zanku\", \"space-zanku\"");
+  std::getline(std::ifstream(dir + "/icon.txt"), line);
+  EXPECT_EQ(line, "_NET_WM_ICON(CARDINAL) 64 64");
 }

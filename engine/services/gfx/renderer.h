@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/gfx/pixels.h"
 #include "engine/services/graphics.h"
 
 namespace gfx {
@@ -27,6 +28,8 @@ class Renderer {
   // Closes it, giving the desktop its own mode back. Safe when closed.
   virtual void Close() = 0;
   virtual void SetTitle(const std::string& title) = 0;
+  // The open window's icon, from top-down RGBA rows (no window, nothing to do).
+  virtual void SetIcon(const RgbaImage& image) { (void)image; }
   // Drawable size in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;

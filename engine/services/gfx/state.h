@@ -76,6 +76,7 @@ struct GraphicsServiceState {
   int width = 0, height = 0, depth = 0, hertz = 0;
   float virtualWidth = 0, virtualHeight = 0;
   std::string title;
+  RgbaImage icon;  // empty: the window system's own
   int driver = 0;
   bool fakeModes = false;
   std::vector<GraphicsMode> modes;

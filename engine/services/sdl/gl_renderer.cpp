@@ -111,6 +111,17 @@ class GLRenderer final : public Renderer {
   void SetTitle(const std::string& title) override {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
   }
+
+  void SetIcon(const RgbaImage& image) override {
+    if (!window_) return;
+    // SDL copies the pixels, so the surface only borrows ours for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.px.data()), image.width, image.height, 32, image.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   long Generation() const override { return generation_; }
@@ -365,6 +376,16 @@ std::unique_ptr<Renderer> MakeGLRenderer() {
 }
 
 }  // namespace gfx
+
+void NameDesktopApp(const std::string& appId, const std::string& appName) {
+  // SDL 2 takes the class from the environment (not its hints) when its
+  // video system starts; overwrite 0 leaves the player's own choice.
+  if (!appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+  }
+  if (!appName.empty()) SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
+}
 
 SDL_Window* GraphicsWindow() { return gfx::gWindow; }
 uint32_t GraphicsWindowId() { return gfx::gWindow ? SDL_GetWindowID(gfx::gWindow) : 0; }
