@@ -10,9 +10,9 @@ struct PlayWorld;
 // and the new score record.
 void PlayGame();
 
-// The start of a play in a world: empties the hazards and pieces, reads the
-// level, places the camera and resets the per-play values. The random
-// generator is seeded by the caller.
+// The start of a play in a world: builds the world anew (field, hazards,
+// effects, camera, player) and empties the score pop-ups, reads the level and
+// places the camera. The random generator is seeded by the caller.
 void StartPlay(PlayWorld& world, int livesOption, const std::string& levelPath = "levels/001.png");
 // The game's part of one frame, between BeginFrame and EndFrame: camera,
 // field, pieces, player, hazards, fire and lava, embers, hits and the display.
