@@ -1,6 +1,7 @@
 // The folders' layers, read from the sources' include lines: the engine and
-// its platform layer know no game, and no folders include each other round a
-// circle. Only engine/flow, the program's top, wires the game's folders in.
+// its platform layer know no game, no folders include each other round a
+// circle, and the input service's parts below its facade never include it.
+// Only engine/flow, the program's top, wires the game's folders in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,8 +92,11 @@ TEST(Layers, TheEngineIncludesNoGameAndNoFoldersIncludeEachOtherRoundACircle) {
       {"engine", {"engine", "engine/services"}},
   };
   Graph graph;
-  std::string upward;
+  std::string upward, intoFacade;
   for (const Include& inc : includes) {
+    // The input service's sources and sink feed and read its event path only.
+    if (inc.from.rfind("engine/services/input/", 0) == 0 && inc.to == "engine/services/input.h")
+      intoFacade += "\n  " + inc.from;
     const std::string from = LayerOf(inc.from), to = LayerOf(inc.to);
     if (to.empty() || from == to) continue;
     graph[from].insert(to);
@@ -104,6 +108,7 @@ TEST(Layers, TheEngineIncludesNoGameAndNoFoldersIncludeEachOtherRoundACircle) {
   ASSERT_TRUE(graph["engine/flow"].count("game")) << "no sources read under " << SourceDir();
   EXPECT_EQ(upward, "") << "includes from the engine up into the folders built on it:";
   EXPECT_EQ(FindCircle(graph), "");
+  EXPECT_EQ(intoFacade, "") << "input sources or sinks that reach back into the facade:";
 }
 
 TEST(Layers, FindsACircleOfAnyLength) {
