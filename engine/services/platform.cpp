@@ -28,15 +28,15 @@ bool InitPlatform(const PlatformOptions& options) {
   p.options = options;
   // A script plays the same in a window as headless: both run on the virtual
   // clock, and in a window Delay still sleeps so the run can be watched.
-  bool scripted = !options.inputScript.empty();
+  bool scripted = !options.inputScript.empty() && !options.timedemo;
   UseVirtualClock(options.headless || scripted, scripted && !options.headless);
   InitInputService(!options.headless);
   if (!InitGraphicsService(options.headless))
     std::fprintf(stderr, "zanku: no display could be opened; running without a window\n");
   InitAudioService(options.headless);
-  if (scripted && !LoadInputScript(options.inputScript)) return false;
+  if (!options.inputScript.empty() && !LoadInputScript(options.inputScript)) return false;
   if (!options.recordFile.empty()) StartInputRecording(options.recordFile);
-  if (options.frames >= 0) SetFrameLimit(options.frames);
+  if (options.frames >= 0 && !options.timedemo) SetFrameLimit(options.frames);
   if (!options.audioOut.empty()) StartAudioCapture(options.audioOut);
   p.up = true;
   static bool registered = false;

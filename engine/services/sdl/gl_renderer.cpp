@@ -130,6 +130,8 @@ class GLRenderer final : public Renderer {
     SDL_GL_SwapWindow(window_);
   }
 
+  void Submit() override { glFlush(); }
+
   unsigned CreateTexture(int width, int height, const uint8_t* rgba, bool filtered) override {
     GLuint id = 0;
     glGenTextures(1, &id);
