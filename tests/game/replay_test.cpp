@@ -102,7 +102,7 @@ TEST(ReplayTest, ASecondPlayInTheRunPlaysAsTheFirst) {
   InstallShippedImages();
   SetDefaultSettings();
   std::string route;
-  ASSERT_TRUE(ReadAllBytes(SourceDir() + "/tools/route/route.txt", route));
+  ASSERT_TRUE(ReadAllBytes(SourceDir() + "/Files/241/route.txt", route));
   const std::string level = SourceDir() + "/Files/241/levels/001.png";
   const PlayRecord first = PlayTheRoute(route, level);
   ASSERT_EQ(first.endCode, 1);
