@@ -8,12 +8,12 @@
 #include "engine/channels.h"
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
+#include "engine/game_hooks.h"
 #include "engine/graphics_mode.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/files.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
-#include "scores/score_file.h"
 
 AssetState& Assets() {
   static AssetState state;
@@ -199,7 +199,7 @@ void LoadCommonAssets() {
   // Read once per run: reading again on a mode change would drop the games
   // finished since start-up.
   if (!g.scoresLoaded) {
-    LoadScores();
+    if (Hooks().loadScores) Hooks().loadScores();
     g.scoresLoaded = true;
   }
 }

@@ -12,7 +12,7 @@
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/replay.h"
 #include "engine/services/clock.h"
 #include "engine/services/graphics.h"

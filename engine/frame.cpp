@@ -4,8 +4,9 @@
 #include "engine/assets.h"
 #include "engine/channels.h"
 #include "engine/draw_helpers.h"
+#include "engine/flow_state.h"
+#include "engine/game_hooks.h"
 #include "engine/graphics_mode.h"
-#include "engine/flow/main_flow.h"
 #include "engine/pacing.h"
 #include "engine/screenshot.h"
 #include "engine/services/audio.h"
@@ -14,11 +15,6 @@
 #include "engine/services/input.h"
 #include "engine/services/memory.h"
 #include "engine/setup_file.h"
-#include "game/popups.h"
-#include "music/music.h"
-#include "scores/closing.h"
-#include "scores/pause_menu.h"
-#include "settings/panel.h"
 
 namespace {
 
@@ -47,7 +43,7 @@ int RunPauseMenu() {
   FlowState& flow = Flow();
   flow.gameState = 2;
   int began = MilliSecs();
-  int answer = PauseMenu();
+  int answer = Hooks().pauseMenu();
   flow.gameState = 1;
   flow.gameStartTime += MilliSecs() - began;
   return answer;
@@ -163,12 +159,13 @@ void DrawMessages() {
 
 int EndFrame(int showPointer) {
   FrameState& f = Frame();
+  const GameHooks& hooks = Hooks();
   const int* settings = Setup().settings;
   bool slow = settings[kSetSlowSystem] == 1;
   int answer = 0;
 
   RefreshVolumes();
-  DrawScorePopUps();
+  if (hooks.drawScorePopUps) hooks.drawScorePopUps();
   if (KeyHit(kTab)) {
     f.settingsOpen = 1 - f.settingsOpen;
     SaveSetup();
@@ -179,9 +176,10 @@ int EndFrame(int showPointer) {
     // A player who switches away expects the game to wait for him. The request
     // is taken only here: a dropped frame must leave it for the next one.
     const bool focusLost = FocusLost() == 1;
-    if ((KeyDown(kEscape) || focusLost) && Flow().gameState == 1) answer = RunPauseMenu();
+    if ((KeyDown(kEscape) || focusLost) && Flow().gameState == 1 && hooks.pauseMenu)
+      answer = RunPauseMenu();
   }
-  DrawSettingsPanel();
+  if (hooks.drawSettingsPanel) hooks.drawSettingsPanel();
 
   ResetDrawState();
   SetScaleXY(1.5f);
@@ -200,12 +198,13 @@ int EndFrame(int showPointer) {
 
   const bool present = !slow || f.dropFrame == 0;
   WaitForTheBeat(f, present);
-  UpdateMusic();
+  if (hooks.updateMusic) hooks.updateMusic();
   UpdateAudio();
   DrawMessages();
   PresentOnTheBeat(f, present);
   f.dropFrame = 1 - f.dropFrame;
 
-  if ((KeyDown(kF4) && (KeyDown(kLAlt) || KeyDown(kRAlt))) || AppTerminate()) CloseProgram();
+  const bool closeAsked = (KeyDown(kF4) && (KeyDown(kLAlt) || KeyDown(kRAlt))) || AppTerminate();
+  if (closeAsked && hooks.closeProgram) hooks.closeProgram();
   return answer;
 }

@@ -9,11 +9,11 @@
 
 #include "engine/assets.h"
 #include "engine/frame.h"
-#include "engine/log.h"
+#include "engine/game_hooks.h"
+#include "engine/services/log.h"
 #include "engine/replay.h"
 #include "engine/services/graphics.h"
 #include "engine/setup_file.h"
-#include "game/game_images.h"
 
 GraphicsState& Gfx() {
   static GraphicsState state;
@@ -131,6 +131,6 @@ void ApplyGraphicsSettings() {
   SetVirtualResolution(g.screenWidth, g.screenHeight);
 
   LoadCommonAssets();
-  LoadGameImages();  // runs the engine test first
+  if (Hooks().loadGameImages) Hooks().loadGameImages();  // runs the engine test first
   WriteLog(kRule);
 }

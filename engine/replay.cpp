@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/input.h"
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"

@@ -8,7 +8,7 @@
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/identity.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"

@@ -9,12 +9,12 @@
 
 #include "engine/folders.h"
 #include "engine/frame.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/replay.h"
 #include "engine/services/audio.h"
 #include "engine/services/files.h"
 #include "engine/services/text.h"
-#include "scores/split_field.h"
+#include "engine/split_field.h"
 
 SetupState& Setup() {
   static SetupState state;

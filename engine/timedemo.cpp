@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "engine/frame.h"
-#include "engine/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/graphics.h"
+#include "engine/services/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/draw_helpers.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "game/effects.h"
 #include "game/game_images.h"
 #include "game/sfx.h"

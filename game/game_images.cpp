@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/engine_test.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 GameImages& GameImg() {
   static GameImages images;

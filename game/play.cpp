@@ -7,7 +7,7 @@
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
-#include "engine/flow/main_flow.h"
+#include "engine/flow_state.h"
 #include "engine/services/clock.h"
 #include "engine/services/input.h"
 #include "engine/services/random.h"
@@ -15,6 +15,7 @@
 #include "game/game_images.h"
 #include "game/hazards.h"
 #include "game/play_state.h"
+#include "game/popups.h"
 #include "scores/score_board.h"
 #include "scores/score_file.h"
 
@@ -72,8 +73,10 @@ void HandOff(const PlayState& p) {
 }  // namespace
 
 void StartPlay(PlayWorld& world, int livesOption, const std::string& levelPath) {
-  world.fx.hazards.clear();
-  world.fx.debris.clear();  // embers are left to burn out
+  // Built anew: what a previous play left (embers, worn bricks, pop-ups) would
+  // make the same seed and input play differently.
+  world = PlayWorld{};
+  Popups().scorePopups.clear();
   const LevelInfo level = LoadLevel(world.field, world.fx, levelPath);
   InitCamera(world.cam, level.startX, level.startY, Gfx().screenWidth, Gfx().screenHeight);
   ResetPlayState(world.play, level, livesOption);

@@ -14,9 +14,9 @@ void PlayGame();
 // stop, asked after every frame, says so. Gives the world as the play left it.
 PlayWorld& PlayUntil(const std::function<bool()>& stop);
 
-// The start of a play in a world: empties the hazards and pieces, reads the
-// level, places the camera and resets the per-play values. The random
-// generator is seeded by the caller.
+// The start of a play in a world: builds the world anew (field, hazards,
+// effects, camera, player) and empties the score pop-ups, reads the level and
+// places the camera. The random generator is seeded by the caller.
 void StartPlay(PlayWorld& world, int livesOption, const std::string& levelPath = "levels/001.png");
 // The game's part of one frame, between BeginFrame and EndFrame: camera,
 // field, pieces, player, hazards, fire and lava, embers, hits and the display.

@@ -2,7 +2,7 @@
 #include "game/play_state.h"
 
 PlayWorld& World() {
-  static PlayWorld world;  // the field lives for the whole run
+  static PlayWorld world;  // built anew by every play (StartPlay)
   return world;
 }
 

@@ -35,7 +35,7 @@ struct PlayWorld {
   EffectState fx;
   CameraState cam;
 };
-// The one world the game plays in; the field starts empty and lives for the run.
+// The one world the game plays in; StartPlay builds it anew for every play.
 PlayWorld& World();
 
 // Lives for a lives option: 0 five, 1 three, 2 one.

@@ -11,7 +11,7 @@ struct ore {
 };
 
 struct PopupState {
-  std::vector<ore> scorePopups;  // in creation order; kept across plays
+  std::vector<ore> scorePopups;  // in creation order; emptied when a play starts
 };
 PopupState& Popups();
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/text.h"
 
 MusicBank& MusicSamples() {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/channels.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/random.h"
 #include "engine/setup_file.h"

@@ -4,7 +4,7 @@
 
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/frame.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/text.h"
 #include "scores/timestamp.h"
 

@@ -9,7 +9,7 @@
 #include "engine/services/input.h"
 #include "engine/setup_file.h"
 #include "scores/controls.h"
-#include "scores/split_field.h"
+#include "engine/split_field.h"
 #include "settings/panel.h"
 
 namespace {

@@ -4,10 +4,11 @@
 #include "engine/assets.h"
 #include "engine/channels.h"
 #include "engine/draw_helpers.h"
+#include "engine/flow/game_wiring.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/identity.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/replay.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
@@ -250,13 +251,9 @@ void TitleFrame(TitleLoop& t) {
   if (!t.heldEscape && KeyDown(kEscape)) CloseProgram();
 }
 
-FlowState& Flow() {
-  static FlowState state;
-  return state;
-}
-
 void StartUp() {
   FlowState& flow = Flow();
+  RegisterGameHooks();
   SetWindowTitle(WindowTitle());
   FillCredits(flow);
   HideMouse();

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/audio/mixer.h"
 #include "engine/services/audio/outputs.h"
 #include "engine/services/audio/wav.h"

@@ -1,6 +1,6 @@
-// The input service: one event path (PostInputEvent) fills the state tables
-// that the queries read. Window-system events, script events and the close
-// requests of --frames all arrive through it, and the recorder listens to it.
+// The input service's facade: the queries read the tables the event path
+// fills; the pumps drive the sources (SDL, the script) that post into it; a
+// recording puts the recorder on the path as its sink.
 #include "engine/services/input.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"
-#include "engine/services/input/input_state.h"
+#include "engine/services/input/event_path.h"
 #include "engine/services/input/recorder.h"
 #include "engine/services/input/script.h"
 #include "engine/services/input/sdl_input.h"
@@ -18,90 +18,8 @@
 
 namespace {
 
-// Windows keeps a generic code for Shift, Control and Alt held on either side:
-// 16, 17 and 18.
-constexpr int kShift = 16, kAlt = 18;
-constexpr int kLeftShift = 160;
 // Ten seconds of waiting for input without a flip (idle pumps sleep 1 ms).
 constexpr long kStuckIdlePumps = 10000;
-
-struct PumpState {
-  bool inPump = false;
-  long idlePumps = 0;  // pumps since the last flip's own
-};
-PumpState& Pump() {
-  static PumpState state;
-  return state;
-}
-
-// The pump an event belongs to, for the recorder: an event posted outside
-// any pump replays at the next one.
-long CurrentPump() {
-  const PumpState& pump = Pump();
-  if (Input().flipBatch) return kFlipPump;
-  return pump.inPump ? pump.idlePumps : pump.idlePumps + 1;
-}
-
-bool ValidKey(int key) { return key >= 1 && key <= 255; }
-bool ValidButton(int button) { return button >= 1 && button <= 3; }
-bool ValidPort(int port) { return port >= 0 && port < kJoyPorts; }
-
-void SetKey(int key, bool down) {
-  InputState& in = Input();
-  if (down && !in.keyDown[key]) ++in.keyHits[key];
-  in.keyDown[key] = down;
-}
-
-void UpdateGenericModifiers() {
-  InputState& in = Input();
-  for (int i = 0; i < 3; ++i) {
-    int left = kLeftShift + 2 * i;
-    SetKey(kShift + i, in.keyDown[left] || in.keyDown[left + 1]);
-  }
-}
-
-// The keys whose presses type a control character, as they do on Windows.
-void QueueControlChar(int key) {
-  InputState& in = Input();
-  if ((key == 8 || key == 9 || key == 13 || key == 27) && in.chars.size() < kCharQueueSize)
-    in.chars.push_back(key);
-}
-
-void ApplyJoyEvent(const InputEvent& e) {
-  if (!ValidPort(e.port)) return;
-  JoyPortState& joy = Input().joys[e.port];
-  if (e.type == InputEventType::JoyAdded) {
-    bool scripted = joy.scripted;
-    joy = JoyPortState{};
-    joy.scripted = scripted;
-    joy.connected = true;
-    joy.name = e.text;
-    int buttons = std::clamp(e.code, 0, kJoyButtons);
-    joy.buttonCaps = buttons >= 32 ? -1 : static_cast<int>((1u << buttons) - 1);
-    return;
-  }
-  if (e.type == InputEventType::JoyRemoved) {
-    bool scripted = joy.scripted;
-    joy = JoyPortState{};
-    joy.scripted = scripted;
-    return;
-  }
-  // An unplugged port stays centred and released whatever arrives for it.
-  if (!joy.connected) return;
-  switch (e.type) {
-    case InputEventType::JoyAxis:
-      if (e.code >= 0 && e.code < kJoyAxes) joy.axes[e.code] = std::clamp(e.x, -1.0f, 1.0f);
-      break;
-    case InputEventType::JoyHat: joy.hat = e.x < 0 ? -1.0f : e.x; break;
-    case InputEventType::JoyButtonDown:
-      if (e.code >= 0 && e.code < kJoyButtons) joy.buttons |= 1u << e.code;
-      break;
-    case InputEventType::JoyButtonUp:
-      if (e.code >= 0 && e.code < kJoyButtons) joy.buttons &= ~(1u << e.code);
-      break;
-    default: break;
-  }
-}
 
 float JoyAxis(int port, int axis) {
   if (!ValidPort(port)) return 0;
@@ -135,7 +53,7 @@ void ClaimScriptPorts() {
     added.port = port;
     added.code = topButton + 1;
     added.text = "Scripted Joystick";
-    PostInputEvent(added);
+    PostToEventPath(added);
   }
 }
 
@@ -204,94 +122,22 @@ bool FrameLimitReached() {
 // else is due, so a screen waiting for a key without flipping moves on.
 void PumpOnce(bool idleWait) {
   InputState& in = Input();
-  PumpState& pump = Pump();
   bool flipPump = in.flipBatch;
-  if (!flipPump) ++pump.idlePumps;
-  pump.inPump = true;
+  if (!flipPump) ++in.idlePumps;
+  in.inPump = true;
   if (!flipPump && Script().loaded) {
-    bool moved = DeliverIdleBatch(in.flipCount, pump.idlePumps) > 0;
+    bool moved = DeliverIdleBatch(in.flipCount, in.idlePumps) > 0;
     if (!moved && idleWait) DeliverNextBatch(in.flipCount);
   }
   if (in.sdlUp) PumpSdlEvents();
-  RecordMouse(in.flipCount, CurrentPump(), in.mouseX, in.mouseY);
-  pump.inPump = false;
+  RecordMouse(in.flipCount, CurrentStamp().pump, in.mouseX, in.mouseY);
+  in.inPump = false;
   in.flipBatch = false;
 }
 
 }  // namespace
 
-InputState& Input() {
-  static InputState state;
-  return state;
-}
-
-std::vector<int> Latin1Codes(const std::string& utf8) {
-  std::vector<int> codes;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool valid = length > 0 && i + length <= utf8.size();
-    int code = length <= 1 ? c : c & (0x3F >> (length - 1));
-    for (int k = 1; valid && k < length; ++k) {
-      unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = code << 6 | (next & 0x3F);
-    }
-    if (!valid) {
-      if (c) codes.push_back(c);  // not UTF-8: the byte itself
-      ++i;
-      continue;
-    }
-    // 0 would read as an empty queue.
-    if (code > 0 && code <= 255) codes.push_back(code);
-    i += length;
-  }
-  return codes;
-}
-
-void ApplyInputEvent(const InputEvent& e) {
-  InputState& in = Input();
-  switch (e.type) {
-    case InputEventType::KeyDown:
-    case InputEventType::KeyUp: {
-      if (!ValidKey(e.code)) return;
-      bool down = e.type == InputEventType::KeyDown;
-      if (down) QueueControlChar(e.code);
-      SetKey(e.code, down);
-      if (e.code >= kLeftShift && e.code <= kLeftShift + 5) UpdateGenericModifiers();
-      return;
-    }
-    case InputEventType::Text:
-      for (int code : Latin1Codes(e.text)) {
-        if (in.chars.size() >= kCharQueueSize) break;
-        in.chars.push_back(code);
-      }
-      return;
-    case InputEventType::MouseMove:
-      in.mouseX = e.x;
-      in.mouseY = e.y;
-      return;
-    case InputEventType::MouseDown:
-    case InputEventType::MouseUp: {
-      if (!ValidButton(e.code)) return;
-      bool down = e.type == InputEventType::MouseDown;
-      if (down && !in.mouseDown[e.code]) ++in.mouseHits[e.code];
-      in.mouseDown[e.code] = down;
-      return;
-    }
-    case InputEventType::Close: in.terminate = 1; return;
-    case InputEventType::FocusLost: in.focusLost = 1; return;
-    default: ApplyJoyEvent(e); return;
-  }
-}
-
-void PostInputEvent(const InputEvent& event) {
-  ApplyInputEvent(event);
-  // Within a pump the pointer is written once, where it ended up.
-  bool coalesced = event.type == InputEventType::MouseMove && Pump().inPump;
-  if (!coalesced) RecordEvent(Input().flipCount, CurrentPump(), event);
-}
+void PostInputEvent(const InputEvent& event) { PostToEventPath(event); }
 
 // --- keyboard ---
 
@@ -407,7 +253,7 @@ void PumpEvents() { PumpOnce(false); }
 void IdleWait() {
   // A run with a frame limit also ends when it waits for ever before the
   // limit, e.g. on a key that a finished script left held.
-  bool stuck = Input().frameLimit >= 0 && Pump().idlePumps >= kStuckIdlePumps;
+  bool stuck = Input().frameLimit >= 0 && Input().idlePumps >= kStuckIdlePumps;
   if (FrameLimitReached() || stuck) PostCloseRequest();
   PumpOnce(true);
   Delay(1);
@@ -417,7 +263,7 @@ void OnFlip(long flipCount) {
   InputState& in = Input();
   in.flipCount = flipCount;
   in.flipBatch = true;
-  Pump().idlePumps = 0;
+  in.idlePumps = 0;
   if (Script().loaded) DeliverDueEvents(flipCount);
   if (FrameLimitReached()) PostCloseRequest();
 }
@@ -461,11 +307,15 @@ bool StartInputRecording(const std::string& path) {
                  GetPlatformOptions().programName.c_str(), path.c_str());
     return false;
   }
+  Input().sink = RecorderSink;
   RecordCurrentState();
   return true;
 }
 
-void StopInputRecording() { CloseRecording(); }
+void StopInputRecording() {
+  Input().sink = nullptr;
+  CloseRecording();
+}
 
 bool ScriptedSeed(int& seed) {
   if (!PopScriptSeed(Input().flipCount, seed)) return false;
@@ -502,7 +352,6 @@ void ResetInput() {
   bool sdlUp = in.sdlUp;
   in = InputState{};
   in.sdlUp = sdlUp;
-  Pump() = PumpState{};
   if (sdlUp) ResyncSdlJoysticks();
 }
 

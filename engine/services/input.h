@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/input/input_event.h"
+
 // --- keyboard ---
 int KeyDown(int key);
 // Presses since the last call for that key; resets the count.
@@ -48,18 +50,7 @@ float JoyV(int port);
 float JoyHat(int port);
 
 // --- the one event path ---
-enum class InputEventType {
-  KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, JoyAxis, JoyHat, JoyButtonDown,
-  JoyButtonUp, JoyAdded, JoyRemoved, Close, FocusLost
-};
-struct InputEvent {
-  InputEventType type = InputEventType::KeyDown;
-  int code = 0;        // key code, mouse button, joystick axis (0 X .. 5 V), button,
-                       // or the button count of an added joystick
-  int port = 0;        // joystick port
-  float x = 0, y = 0;  // mouse position (virtual), axis or hat value in x
-  std::string text;    // typed characters (UTF-8), or an added joystick's name
-};
+// Hands an event to the event path, as a device or a script would.
 void PostInputEvent(const InputEvent& event);
 // Reads window-system events (and due script events). Flip calls it once per frame.
 void PumpEvents();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/flow/game_wiring.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/services/files.h"
@@ -43,6 +44,7 @@ bool SetUpBusiestStretch(PlayWorld*& out) {
   PlatformOptions options;
   options.headless = true;
   InitPlatform(options);
+  RegisterGameHooks();  // the frame draws the pop-ups as in the game
   if (!ChangeDir(std::string(ZANKU_SOURCE_DIR) + "/Files/241")) return false;
   LoadGameImageFiles();
   for (int i = 1; i <= 3; i++) Frame().drawLimit[i] = 50000;  // draw everything

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/flow/game_wiring.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
 #include "engine/flow/main_flow.h"
@@ -169,6 +170,7 @@ std::vector<double> InChild(const std::function<std::vector<double>()>& job) {
 void StartPlatform() {
   PlatformOptions options;
   InitPlatform(options);
+  RegisterGameHooks();  // the frame draws the pop-ups as in the game
   SetDefaultSettings();
   // The game's clock is virtual, so the pacing wait takes no real time and
   // the frames measured are the play's own work and presentation.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/files.h"
 
 // A temporary folder holding "Files/Common/" and "Files/241/"; the test runs

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/draw_helpers.h"
+#include "engine/flow_state.h"
 #include "engine/frame.h"
+#include "engine/game_hooks.h"
 #include "engine/services/clock.h"
 #include "engine/services/graphics.h"
+#include "engine/services/input.h"
 #include "engine/setup_file.h"
 #include "tests/support/headless.h"
 
@@ -192,4 +195,41 @@ TEST_F(FrameTest, PresentationThatVariesKeepsTheBeat) {
   EXPECT_NEAR((PeekMilliSecs() - began) / 70.0, 1000.0 / 60, 0.02);
   EXPECT_EQ(Frame().fpsShown, 60);
   SetVirtualPresentCost(0);
+}
+
+// The frame reaches the game only through the hooks the program's top
+// registers, in the order of a frame's work; with none it still runs.
+TEST_F(FrameTest, EndFrameCallsTheGameHooksInTheFramesOrder) {
+  static std::string calls;
+  const GameHooks wired = Hooks();
+  auto askEverything = [] {
+    InputEvent escape;
+    escape.type = InputEventType::KeyDown;
+    escape.code = 27;
+    PostInputEvent(escape);
+    InputEvent close;
+    close.type = InputEventType::Close;
+    PostInputEvent(close);
+  };
+  Flow().gameState = 1;
+  Hooks() = GameHooks{};
+  askEverything();
+  EXPECT_EQ(EndFrame(0), 0);
+
+  Hooks().drawScorePopUps = [] { calls += "popups "; };
+  Hooks().drawSettingsPanel = [] { calls += "settings "; };
+  Hooks().pauseMenu = [] { calls += "pause "; return 99; };
+  Hooks().updateMusic = [] { calls += "music "; };
+  Hooks().closeProgram = [] { calls += "close "; };
+  calls.clear();
+  Flow().gameState = 0;
+  EndFrame(0);
+  EXPECT_EQ(calls, "popups settings music ");
+  calls.clear();
+  Flow().gameState = 1;
+  askEverything();
+  EXPECT_EQ(EndFrame(0), 99);
+  EXPECT_EQ(calls, "popups pause settings music close ");
+  Flow().gameState = 0;
+  Hooks() = wired;
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "engine/assets.h"
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/flow/game_wiring.h"
 #include "engine/services/input.h"
 #include "engine/services/platform.h"
 #include "build_paths.h"
@@ -25,6 +26,7 @@ void UseHeadlessPlatform() {
     PlatformOptions options;
     options.headless = true;
     InitPlatform(options);
+    RegisterGameHooks();  // in-process tests run the game as the program wires it
     up = true;
   }
   ResetInput();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/flow/game_wiring.h"
 #include "engine/graphics_mode.h"
 #include "engine/identity.h"
 #include "engine/services/files.h"
@@ -80,6 +81,7 @@ bool LoadGame(const Options& o) {
   PlatformOptions platform;
   platform.headless = true;
   if (!InitPlatform(platform)) return false;
+  RegisterGameHooks();
   if (!ChangeDir(o.files)) {
     std::fprintf(stderr, "route: no data folder %s\n", o.files.c_str());
     return false;

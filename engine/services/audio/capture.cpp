@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/services/log.h"
 #include "engine/services/audio/mixer.h"
 #include "engine/services/audio/outputs.h"
 #include "engine/services/audio/wav.h"

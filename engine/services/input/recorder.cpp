@@ -64,6 +64,12 @@ void RecordEvent(long frame, long pump, const InputEvent& event) {
   WriteRecordLine(frame, FormatScriptEvent(event));
 }
 
+void RecorderSink(const InputEvent& event, const EventStamp& stamp) {
+  // Within a pump the pointer is written once, where it ended up (RecordMouse).
+  if (event.type == InputEventType::MouseMove && stamp.inPump) return;
+  RecordEvent(stamp.frame, stamp.pump, event);
+}
+
 void RecordMouse(long frame, long pump, float x, float y) {
   RecorderState& r = Recorder();
   if (!r.file || (x == r.mouseX && y == r.mouseY)) return;

@@ -3,16 +3,16 @@
 #pragma once
 #include <string>
 
-#include "engine/services/input.h"
+#include "engine/services/input/event_path.h"
 
 bool OpenRecording(const std::string& path);
 void CloseRecording();
 bool IsRecording();
-// Which pump an event came in: the flip's own (kFlipPump), or the n-th idle
-// pump since that flip (from 1). Events of an idle pump follow one
-// "<frame> idle <n>" line, so a replay delivers them at the same idle pump.
-constexpr long kFlipPump = 0;
+// Events of an idle pump follow one "<frame> idle <n>" line, so a replay
+// delivers them at the same idle pump.
 void RecordEvent(long frame, long pump, const InputEvent& event);
+// The recorder as the event path's sink: what the path is handed, written down.
+void RecorderSink(const InputEvent& event, const EventStamp& stamp);
 // The pointer's position, written only when it moved since the last line.
 void RecordMouse(long frame, long pump, float x, float y);
 // The pointer moved without the player (MoveMouse): not worth a line.

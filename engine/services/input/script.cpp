@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/services/input/input_state.h"
+#include "engine/services/input/event_path.h"
 #include "engine/services/input/key_names.h"
 
 namespace {
@@ -417,7 +417,7 @@ int DeliverBatch() {
     // Copy first: the event may reach code that reloads the script.
     InputEvent event = items[q.next++].event;
     ++consumed;
-    PostInputEvent(event);
+    PostToEventPath(event);
   }
   return consumed;
 }
@@ -434,7 +434,7 @@ int DeliverDueEvents(long frame) {
     bool idle = item.idle;
     ++q.next;
     ++consumed;
-    if (!idle) PostInputEvent(event);
+    if (!idle) PostToEventPath(event);
   }
   return consumed;
 }

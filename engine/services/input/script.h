@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/input.h"
+#include "engine/services/input/input_event.h"
 
 struct ScriptItem {
   long frame = 0;

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "engine/services/graphics.h"
-#include "engine/services/input/input_state.h"
+#include "engine/services/input/event_path.h"
 #include "engine/services/input/sdl_input.h"
 
 namespace {
@@ -109,19 +109,19 @@ void PostChanges(int port, const SdlPad& pad) {
     if (r.axes[a] == now.axes[a]) continue;
     e.code = a;
     e.x = r.axes[a];
-    PostInputEvent(e);
+    PostToEventPath(e);
   }
   if (r.hat != now.hat) {
     e.type = InputEventType::JoyHat;
     e.x = r.hat;
-    PostInputEvent(e);
+    PostToEventPath(e);
   }
   uint32_t changed = r.buttons ^ now.buttons;
   for (int b = 0; b < kJoyButtons; ++b) {
     if (!(changed >> b & 1)) continue;
     e.type = r.buttons >> b & 1 ? InputEventType::JoyButtonDown : InputEventType::JoyButtonUp;
     e.code = b;
-    PostInputEvent(e);
+    PostToEventPath(e);
   }
 }
 
@@ -133,7 +133,7 @@ void PostAdded(int port, const SdlPad& pad) {
   added.port = port;
   added.code = ButtonCount(pad);
   added.text = name && *name ? name : "Joystick";
-  PostInputEvent(added);
+  PostToEventPath(added);
   PostChanges(port, pad);
 }
 
@@ -184,7 +184,7 @@ void ClosePort(int port) {
   InputEvent removed;
   removed.type = InputEventType::JoyRemoved;
   removed.port = port;
-  PostInputEvent(removed);
+  PostToEventPath(removed);
 }
 
 void CloseDevice(SDL_JoystickID id) {
@@ -205,14 +205,14 @@ void PostKey(const SDL_KeyboardEvent& key) {
   InputEvent e;
   e.type = key.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
   e.code = vk;
-  PostInputEvent(e);
+  PostToEventPath(e);
 }
 
 void PostMouseMove(int windowX, int windowY) {
   InputEvent e;
   e.type = InputEventType::MouseMove;
   WindowToVirtual(static_cast<float>(windowX), static_cast<float>(windowY), e.x, e.y);
-  if (e.x != Input().mouseX || e.y != Input().mouseY) PostInputEvent(e);
+  if (e.x != Input().mouseX || e.y != Input().mouseY) PostToEventPath(e);
 }
 
 void PostMouseButton(const SDL_MouseButtonEvent& button) {
@@ -225,13 +225,13 @@ void PostMouseButton(const SDL_MouseButtonEvent& button) {
   InputEvent e;
   e.type = button.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseDown : InputEventType::MouseUp;
   e.code = ours;
-  PostInputEvent(e);
+  PostToEventPath(e);
 }
 
 void PostSimple(InputEventType type) {
   InputEvent e;
   e.type = type;
-  PostInputEvent(e);
+  PostToEventPath(e);
 }
 
 }  // namespace
@@ -263,7 +263,7 @@ void PumpSdlEvents() {
         InputEvent e;
         e.type = InputEventType::Text;
         e.text = event.text.text;
-        PostInputEvent(e);
+        PostToEventPath(e);
         break;
       }
       case SDL_MOUSEMOTION: PostMouseMove(event.motion.x, event.motion.y); break;

@@ -1,7 +1,7 @@
 // The debug log, flushed line by line so a crash keeps everything before it.
 // When "Debug.txt" cannot be written (a read-only folder, a full disk) the
 // lines go to standard error instead, so a failure is never silent.
-#include "engine/log.h"
+#include "engine/services/log.h"
 
 #include <cstdio>
 

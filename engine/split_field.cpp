@@ -1,6 +1,6 @@
 // The shared field reader. Its odd answers (the "-+-" marker, field 2 of a
 // text without separators) are relied on by the files written in the past.
-#include "scores/split_field.h"
+#include "engine/split_field.h"
 
 #include "engine/services/text.h"
 

@@ -1,4 +1,4 @@
-#include "scores/split_field.h"
+#include "engine/split_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,22 @@
+// The game's side of the engine's hooks.
+#include "engine/flow/game_wiring.h"
+
+#include "engine/game_hooks.h"
+#include "game/game_images.h"
+#include "game/popups.h"
+#include "music/music.h"
+#include "scores/closing.h"
+#include "scores/pause_menu.h"
+#include "scores/score_file.h"
+#include "settings/panel.h"
+
+void RegisterGameHooks() {
+  GameHooks& h = Hooks();
+  h.drawScorePopUps = DrawScorePopUps;
+  h.drawSettingsPanel = DrawSettingsPanel;
+  h.pauseMenu = PauseMenu;
+  h.closeProgram = CloseProgram;
+  h.updateMusic = UpdateMusic;
+  h.loadGameImages = LoadGameImages;
+  h.loadScores = LoadScores;
+}
