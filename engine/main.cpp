@@ -18,6 +18,8 @@ void Usage() {
       "  --frames N         ask to close after N frames\n"
       "  --audio-out FILE   write the sound to a WAV file instead of a device\n"
       "  --tune NAME        play the music description NAME on the title screen\n"
+      "  --scores FILE      keep this run's scores in FILE, not on the player's board\n"
+      "                     (a replay or a headless run keeps none without it)\n"
       "  --help             this text");
 }
 
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
       options.audioOut = value("--audio-out");
     } else if (arg == "--tune") {
       options.tune = value("--tune");
+    } else if (arg == "--scores") {
+      options.scoresFile = value("--scores");
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;

@@ -234,7 +234,7 @@ std::string Reason(const std::string& why) {
 }
 
 bool SaveFailed(const std::string& why) {
-  WriteLog("\tCould not save " + kScoreFile + " : " + why);
+  WriteLog("\tCould not save " + ScoreData().path + " : " + why);
   AddMessage("Could not save scores: " + Reason(why), 1);
   return false;
 }
@@ -243,9 +243,9 @@ bool SaveFailed(const std::string& why) {
 bool MergeAndWrite(ScoreState& s, std::string& why) {
   std::string bytes;
   std::list<Scores> file;
-  if (FileType(kScoreFile) != 0) {
-    if (!ReadAllBytes(kScoreFile, bytes, &why)) {
-      why = "cannot read " + kScoreFile + ": " + why;
+  if (FileType(s.path) != 0) {
+    if (!ReadAllBytes(s.path, bytes, &why)) {
+      why = "cannot read " + s.path + ": " + why;
       return false;
     }
     file = ParseScores(bytes);
@@ -255,10 +255,10 @@ bool MergeAndWrite(ScoreState& s, std::string& why) {
   const std::string text = ScoresText(merged);
   if (s.found && !s.backedUp) {
     // Once, before the first save of the run: a bad run can be undone by hand.
-    if (!AtomicWrite(kScoreBackup, s.foundBytes, &why)) return false;
+    if (!AtomicWrite(s.path + ".bak", s.foundBytes, &why)) return false;
     s.backedUp = true;
   }
-  if (!AtomicWrite(kScoreFile, text, &why)) return false;
+  if (!AtomicWrite(s.path, text, &why)) return false;
   s.ScoreList = ParseScores(text);
   s.onDisk = s.ScoreList;
   return true;
@@ -279,6 +279,11 @@ int ReadScores(Stream stream) {
   return int(s.ScoreList.size());
 }
 
+void UseScoreFile(const std::string& path, bool keep) {
+  ScoreData().path = path;
+  ScoreData().keep = keep;
+}
+
 void LoadScores() {
   ScoreState& s = ScoreData();
   s.ScoreList.clear();
@@ -286,13 +291,13 @@ void LoadScores() {
   s.unreadable.clear();
   s.found = false;
   s.foundBytes.clear();
-  if (FileType(kScoreFile) == 0) return;
+  if (FileType(s.path) == 0) return;
   std::string why;
-  if (!ReadAllBytes(kScoreFile, s.foundBytes, &why)) {
+  if (!ReadAllBytes(s.path, s.foundBytes, &why)) {
     // Only a missing file counts as empty: this one may hold every game the
     // player has played, so it is left alone for the whole run.
     s.unreadable = why;
-    WriteLog("\tCould not read " + kScoreFile + " : " + why);
+    WriteLog("\tCould not read " + s.path + " : " + why);
     return;
   }
   s.found = true;
@@ -339,10 +344,10 @@ std::string ScoresText(const std::list<Scores>& list) {
 bool SaveScores() {
   ScoreState& s = ScoreData();
   SortScores(s.ScoreList);
-  if (!s.unreadable.empty()) return false;
+  if (!s.keep || !s.unreadable.empty()) return false;
   std::string why;
   FileLock lock;
-  if (!LockFile(kScoreFile, lock, &why)) return SaveFailed(why);
+  if (!LockFile(s.path, lock, &why)) return SaveFailed(why);
   const bool saved = MergeAndWrite(s, why);
   UnlockFile(lock);
   return saved || SaveFailed(why);

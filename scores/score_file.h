@@ -24,6 +24,9 @@ struct Scores {
   int32_t Compare(const Scores* other) const;
 };
 
+inline const std::string kScoreFile = "scores.dat";
+inline const std::string kScoreBackup = "scores.dat.bak";
+
 struct ScoreState {
   std::list<Scores> ScoreList;  // newest first
   std::string PlayerName = "Player";
@@ -35,15 +38,22 @@ struct ScoreState {
   bool found = false;        // the file existed when the run started...
   std::string foundBytes;    // ...holding these bytes, which become the backup
   bool backedUp = false;     // the backup of this run is written
+  // The file of this run: the player's board in the game folder, or another
+  // that the command line names. Its backup is the same name with ".bak".
+  std::string path = kScoreFile;
+  // False for a run that is not the player's own play: its records stay in
+  // memory and no file is ever written.
+  bool keep = true;
 };
 ScoreState& ScoreData();
 
-inline const std::string kScoreFile = "scores.dat";
-inline const std::string kScoreBackup = "scores.dat.bak";
-
 // Sorts a list newest first, keeping the order of records with equal timestamps.
 void SortScores(std::list<Scores>& list);
-// Reads "scores.dat" from the current folder into ScoreList (once, at start-up).
+// Chooses the file LoadScores reads and SaveScores writes, and whether
+// saves happen at all (before LoadScores, at start-up).
+void UseScoreFile(const std::string& path, bool keep);
+// Reads the score file (ScoreState::path, "scores.dat" in the current folder
+// unless UseScoreFile chose another) into ScoreList (once, at start-up).
 void LoadScores();
 // Replaces ScoreList with the records of a score stream; returns the count read.
 int ReadScores(Stream stream);
@@ -54,7 +64,7 @@ std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName =
 // read again, this run's additions and removals are applied to it, and the
 // result is written whole and becomes ScoreList. The file as found at start-up
 // is kept once as "scores.dat.bak". A file that could not be read at start-up
-// is never written. A failure is logged and shown on screen, the records stay
+// is never written, and nothing is when the run's records are not kept. A failure is logged and shown on screen, the records stay
 // in memory, and the next save tries again. True on success.
 bool SaveScores();
 // The file's bytes for a list, in the list's order.

@@ -10,7 +10,7 @@ int32_t MilliSecs();
 // unlike MilliSecs, a read never counts as a loop waiting on the clock.
 int32_t PeekMilliSecs();
 // Sleeps; on the virtual clock it advances time at once (and also sleeps when
-// the run is watched in a window).
+// the run is watched in a window). A quit signal cuts the sleep short.
 void Delay(int ms);
 // Switches to the virtual clock; realSleep keeps Delay sleeping for real too.
 void UseVirtualClock(bool on, bool realSleep = false);

@@ -27,12 +27,12 @@ TEST(RouteTest, ShippedRouteTakesEveryCoinAndRecordsTheFullCount) {
   // The game plays in a copy of the data, so the repo's files stay as they
   // are, with the default settings the route was made for.
   const std::string work = FreshGameFolder();
-  ASSERT_EQ(0, RunGameIn(work, "--headless --input '" + routePath + "' --frames " +
-                                   std::to_string(LastScriptFrame(script) + 300)))
+  ASSERT_EQ(0, RunGameIn(work, "--headless --input '" + routePath + "' --scores " + kRunScores +
+                                   " --frames " + std::to_string(LastScriptFrame(script) + 300)))
       << "see " << work << "/run.log";
 
   std::string bytes;
-  ASSERT_TRUE(ReadAllBytes(work + "/Files/241/scores.dat", bytes)) << "no score file written";
+  ASSERT_TRUE(ReadAllBytes(work + "/" + kRunScores, bytes)) << "no score file written";
   const std::list<Scores> kept = ScoreData().ScoreList;  // the run's own list stays
   const Stream stream = ReadMemory(bytes);
   const int count = ReadScores(stream);

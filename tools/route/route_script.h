@@ -13,6 +13,10 @@ std::string RouteScript(const std::vector<uint8_t>& inputs, int seed, long playS
 // The last frame a script names (0 for none).
 long LastScriptFrame(const std::string& script);
 
+// The file in workDir that a run's records go to (a replay adds none to the
+// board in the data folder).
+inline const std::string kRunScores = "scores.out";
+
 // A copy of the data folder in a fresh temporary folder; "" on failure.
 std::string CopyFilesToTemp(const std::string& filesDir);
 // Runs the game headless on a copy of filesDir with the script; true when it
@@ -23,6 +27,5 @@ bool RunGameHeadless(const std::string& zanku, const std::string& filesDir,
 // The flip at which a play takes its seed when Z is held from start-up: the
 // frame its first frame reads the controls. -1 when the game could not tell.
 long MeasurePlayStart(const std::string& zanku, const std::string& filesDir);
-// The best score among the records of workDir's "Files/241/scores.dat"; -1
-// when the file holds none.
+// The best score among the records of workDir's run; -1 when it left none.
 long BestRecordedScore(const std::string& workDir);
