@@ -129,6 +129,7 @@ int EndFrame(int showPointer) {
   const int* settings = Setup().settings;
   bool slow = settings[kSetSlowSystem] == 1;
   int answer = 0;
+  bool shotWanted = false;
 
   RefreshVolumes();
   DrawScorePopUps();
@@ -138,7 +139,8 @@ int EndFrame(int showPointer) {
   }
   if (f.dropFrame == 1) f.gcCollected = GCCollect();
   if (!(slow && f.dropFrame == 1)) {
-    if (KeyHit(kF11)) TakeScreenshot();
+    // Taken below, from the finished frame with everything drawn on top.
+    shotWanted = KeyHit(kF11) > 0;
     // A player who switches away expects the game to wait for him. The request
     // is taken only here: a dropped frame must leave it for the next one.
     const bool focusLost = FocusLost() == 1;
@@ -172,10 +174,14 @@ int EndFrame(int showPointer) {
   DrawMessages();
   int presentMs = -1;
   if (present) {
+    // The picture is this frame's own: its flip shows the notice while the
+    // file is written, and no extra flip puts a replay's script out of step.
+    const Pixmap shot = shotWanted ? GrabScreenshot() : 0;
     // Peeked, so that measuring never counts as a loop waiting on a virtual clock.
     int before = PeekMilliSecs();
     Flip(0);
     presentMs = PeekMilliSecs() - before;
+    if (shotWanted) SaveScreenshot(shot);
   }
 
   f.frameMs = MilliSecs() - f.frameStart;

@@ -80,8 +80,8 @@ void DrawFeedbackPage() {
   if (grellow != 0) FreeImage(grellow);
 }
 
-// Steps of the closing after the saves: the page in a 640 x 480 window,
-// until any input.
+// Steps of the closing after the saves: the page in a 640 x 480 window (the
+// open one, resized and out of full screen), until any input.
 void ShowFeedbackPage() {
   if (!OpenGraphics(kPageWidth, kPageHeight, 0, 60)) return;
   SetVirtualResolution(kPageWidth, kPageHeight);

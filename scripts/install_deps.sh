@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config ccache libsdl2-dev libpng-dev zlib1g-dev
   libfreetype-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libgtest-dev
   libbenchmark-dev xvfb xauth clang libclang-rt-14-dev python3 python3-pil
-  desktop-file-utils appstream)
+  desktop-file-utils appstream weston)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
