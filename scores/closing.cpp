@@ -112,7 +112,7 @@ std::string SignalName(int signal) {
 void CloseProgram() {
   ShowMouse();
   SaveSetup();
-  SaveScores();
+  SaveScores(kClosingLockWaitMs);  // the last chance: worth a wait for another copy
   const int signal = QuitSignal();
   if (signal != 0) WriteLog("Asked to end by " + SignalName(signal));
   WriteLog("Closing Up");
