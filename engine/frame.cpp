@@ -84,8 +84,11 @@ void WaitForTheBeat(FrameState& f, bool present) {
   } while (3LL * MilliSecs() < waitEnd);
 }
 
-void PresentOnTheBeat(FrameState& f, bool present) {
+void PresentOnTheBeat(FrameState& f, bool present, bool shotWanted) {
   int presentMs = -1;
+  // The picture is this frame's own: its flip shows the notice while the
+  // file is written, and no extra flip puts a replay's script out of step.
+  const Pixmap shot = present && shotWanted ? GrabScreenshot() : 0;
   // The precise clock: reading it never counts as a loop waiting on a virtual clock.
   const double work = WorkMilliSecs(), before = PreciseMilliSecs();
   if (present) {
@@ -96,6 +99,7 @@ void PresentOnTheBeat(FrameState& f, bool present) {
   // included, the waiting itself not) and its presentation.
   f.workMs = work - f.workStart;
   f.presentCostMs = PreciseMilliSecs() - before;
+  if (shot) SaveScreenshot(shot);
 
   f.frameMs = MilliSecs() - f.frameStart;
   int began = f.frameStart;
@@ -163,6 +167,7 @@ int EndFrame(int showPointer) {
   const int* settings = Setup().settings;
   bool slow = settings[kSetSlowSystem] == 1;
   int answer = 0;
+  bool shotWanted = false;
 
   RefreshVolumes();
   if (hooks.drawScorePopUps) hooks.drawScorePopUps();
@@ -172,7 +177,8 @@ int EndFrame(int showPointer) {
   }
   if (f.dropFrame == 1) f.gcCollected = GCCollect();
   if (!(slow && f.dropFrame == 1)) {
-    if (KeyHit(kF11)) TakeScreenshot();
+    // Taken below, from the finished frame with everything drawn on top.
+    shotWanted = KeyHit(kF11) > 0;
     // A player who switches away expects the game to wait for him. The request
     // is taken only here: a dropped frame must leave it for the next one.
     const bool focusLost = FocusLost() == 1;
@@ -201,7 +207,7 @@ int EndFrame(int showPointer) {
   if (hooks.updateMusic) hooks.updateMusic();
   UpdateAudio();
   DrawMessages();
-  PresentOnTheBeat(f, present);
+  PresentOnTheBeat(f, present, shotWanted);
   f.dropFrame = 1 - f.dropFrame;
 
   const bool closeAsked = (KeyDown(kF4) && (KeyDown(kLAlt) || KeyDown(kRAlt))) || AppTerminate();

@@ -83,10 +83,9 @@ void ApplyGraphicsSettings() {
   WriteLog("");
   WriteLog(kRule);
   WriteLog("Applying Graphical Settings");
-  if (g.graphicsOpen == 1) {
-    CloseGraphics();
-    WriteLog("\tChanged Graphics Mode ingame.");
-  }
+  // The open window takes the new mode (OpenGraphics below); it is never
+  // closed and made again while the game runs.
+  if (g.graphicsOpen == 1) WriteLog("\tChanged Graphics Mode ingame.");
 
   int engine = settings[kSetGfxEngine];
   if (engine == 1) {

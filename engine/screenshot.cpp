@@ -1,5 +1,5 @@
-// F11 screenshots. The back buffer is grabbed first, then a notice is drawn
-// over it and shown while the PNG is compressed; the file never holds the notice.
+// F11 screenshots. The finished frame is grabbed, then a notice is drawn over
+// it and shown while the PNG is compressed; the file never holds the notice.
 #include "engine/screenshot.h"
 
 #include "engine/assets.h"
@@ -26,12 +26,10 @@ std::string FreeScreenshotName(const std::string& base) {
   return name;
 }
 
-void TakeScreenshot() {
+Pixmap GrabScreenshot() {
   const GraphicsState& g = Gfx();
   WriteLog("");
   WriteLog("\tScreenshot");
-  std::string left = EnterFilesFolder();
-
   WriteLog("\tGrabbing Screenshot");
   Pixmap shot = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
 
@@ -40,8 +38,11 @@ void TakeScreenshot() {
   DrawTextAligned(g.screenWidth / 2, g.screenHeight / 2 - 30, "Saving Screenshot", 1, 1);
   SetImageFont(Assets().fonts[6]);
   DrawTextAligned(g.screenWidth / 2, g.screenHeight / 2 + 30, "Sometimes, this takes a while!", 1, 1);
-  Flip(-1);
+  return shot;
+}
 
+void SaveScreenshot(Pixmap shot) {
+  std::string left = EnterFilesFolder();
   std::string base = CleanFileName(gameTitle + " " + gameSubtitle + " (Screenshot_" + CurrentDate() +
                                     "_" + CurrentTime() + ")");
   std::string name = FreeScreenshotName(base);
@@ -59,3 +60,5 @@ void TakeScreenshot() {
   ReturnFromFilesFolder(left);
   AddMessage("Saved Screenshot", 1);
 }
+
+void TakeScreenshot() { SaveScreenshot(GrabScreenshot()); }

@@ -2,12 +2,16 @@
 // first, so whatever happens on the feedback page afterwards loses nothing.
 #include "scores/closing.h"
 
+#include <csignal>
+#include <string>
+
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
 #include "engine/services/log.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"
+#include "engine/services/quit_signal.h"
 #include "engine/setup_file.h"
 #include "scores/controls.h"
 #include "scores/score_file.h"
@@ -76,34 +80,51 @@ void DrawFeedbackPage() {
   if (grellow != 0) FreeImage(grellow);
 }
 
+// Steps of the closing after the saves: the page in a 640 x 480 window (the
+// open one, resized and out of full screen), until any input.
+void ShowFeedbackPage() {
+  if (!OpenGraphics(kPageWidth, kPageHeight, 0, 60)) return;
+  SetVirtualResolution(kPageWidth, kPageHeight);
+  // A close request ends the waits all the same.
+  bool closeRequested = false;
+  while (ClosingKeyHeld() && !closeRequested) {
+    IdleWait();
+    closeRequested = AppTerminate() != 0;
+  }
+  DrawFeedbackPage();
+  while (!closeRequested && !MouseDown(1) && !MouseDown(2) && ScanInput() == 0 && !AltF4Held()) {
+    IdleWait();
+    closeRequested = AppTerminate() != 0;
+  }
+}
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(signal);
+  }
+}
+
 }  // namespace
 
 void CloseProgram() {
   ShowMouse();
   SaveSetup();
   SaveScores(kClosingLockWaitMs);  // the last chance: worth a wait for another copy
+  const int signal = QuitSignal();
+  if (signal != 0) WriteLog("Asked to end by " + SignalName(signal));
   WriteLog("Closing Up");
   WriteLog("");
   WriteLog("Bye!");
   WriteLog("");
   WriteLog("Play again, soon!!");
 
+  // Ended by the system (a logout, kill, Ctrl+C): nobody is there to answer
+  // the page, and the process must be gone at once.
+  if (signal == 0) ShowFeedbackPage();
   CloseGraphics();
-  if (OpenGraphics(kPageWidth, kPageHeight, 0, 60)) {
-    SetVirtualResolution(kPageWidth, kPageHeight);
-    // A close request ends the waits all the same.
-    bool closeRequested = false;
-    while (ClosingKeyHeld() && !closeRequested) {
-      IdleWait();
-      closeRequested = AppTerminate() != 0;
-    }
-    DrawFeedbackPage();
-    while (!closeRequested && !MouseDown(1) && !MouseDown(2) && ScanInput() == 0 && !AltF4Held()) {
-      IdleWait();
-      closeRequested = AppTerminate() != 0;
-    }
-    CloseGraphics();
-  }
   CloseLog();
   throw ProgramExit{0};
 }

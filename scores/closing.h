@@ -6,6 +6,7 @@ struct ProgramExit {
   int code = 0;
 };
 
-// Saves the setup and scores, shows the feedback page until any input, then
-// ends the program with exit code 0 (throws ProgramExit).
+// Saves the setup and scores, shows the feedback page until any input (not
+// when a quit signal asked the program to end), then ends the program with
+// exit code 0 (throws ProgramExit).
 [[noreturn]] void CloseProgram();

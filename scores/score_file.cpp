@@ -219,7 +219,7 @@ std::string Reason(const std::string& why) {
 // Logged every time; shown on screen once for each reason, since the save is
 // tried again after every game.
 bool SaveFailed(ScoreState& s, const std::string& why) {
-  WriteLog("\tCould not save " + kScoreFile + " : " + why);
+  WriteLog("\tCould not save " + s.path + " : " + why);
   if (s.shownFailure != why) AddMessage("Could not save scores: " + Reason(why), 1);
   s.shownFailure = why;
   return false;
@@ -227,10 +227,10 @@ bool SaveFailed(ScoreState& s, const std::string& why) {
 
 // The file's bytes now; false with why when it is there but is no score file
 // this run may write over.
-bool ReadScoreFile(std::string& bytes, std::string& why) {
+bool ReadScoreFile(const std::string& path, std::string& bytes, std::string& why) {
   bytes.clear();
-  if (PathIsMissing(kScoreFile)) return true;
-  if (!ReadAllBytes(kScoreFile, bytes, &why)) return false;
+  if (PathIsMissing(path)) return true;
+  if (!ReadAllBytes(path, bytes, &why)) return false;
   why = NotPlainText(bytes);
   return why.empty();
 }
@@ -238,8 +238,8 @@ bool ReadScoreFile(std::string& bytes, std::string& why) {
 // Under the lock: the file read again, merged, written. False with why.
 bool MergeAndWrite(ScoreState& s, const std::map<std::string, int>& change, std::string& why) {
   std::string bytes;
-  if (!ReadScoreFile(bytes, why)) {
-    why = "cannot read " + kScoreFile + ": " + why;
+  if (!ReadScoreFile(s.path, bytes, why)) {
+    why = "cannot read " + s.path + ": " + why;
     return false;
   }
   std::list<Scores> merged = Merge(ParseScores(bytes), change, s.ScoreList);
@@ -249,10 +249,11 @@ bool MergeAndWrite(ScoreState& s, const std::map<std::string, int>& change, std:
     // Once, before the first save of the run: a bad run can be undone by hand.
     // No backup (a shared folder takes no new file) costs no record.
     std::string backupWhy;
-    s.backedUp = AtomicWrite(kScoreBackup, s.foundBytes, &backupWhy, "", kScoreFile);
-    if (!s.backedUp) WriteLog("\tCould not keep " + kScoreBackup + " : " + backupWhy);
+    const std::string backup = s.path + ".bak";
+    s.backedUp = AtomicWrite(backup, s.foundBytes, &backupWhy, "", s.path);
+    if (!s.backedUp) WriteLog("\tCould not keep " + backup + " : " + backupWhy);
   }
-  if (!AtomicWrite(kScoreFile, text, &why)) return false;
+  if (!AtomicWrite(s.path, text, &why)) return false;
   s.ScoreList = ParseScores(text);
   s.onDisk = s.ScoreList;
   s.shownFailure.clear();
@@ -274,6 +275,11 @@ int ReadScores(Stream stream) {
   return int(s.ScoreList.size());
 }
 
+void UseScoreFile(const std::string& path, bool keep) {
+  ScoreData().path = path;
+  ScoreData().keep = keep;
+}
+
 void LoadScores() {
   ScoreState& s = ScoreData();
   s.ScoreList.clear();
@@ -281,15 +287,15 @@ void LoadScores() {
   s.unreadable.clear();
   s.found = false;
   s.foundBytes.clear();
-  if (PathIsMissing(kScoreFile)) return;
+  if (PathIsMissing(s.path)) return;
   std::string why;
-  if (!ReadScoreFile(s.foundBytes, why)) {
+  if (!ReadScoreFile(s.path, s.foundBytes, why)) {
     // Only a missing file counts as empty: this one may hold every game the
     // player has played (or be no file of ours at all), so it is left alone
     // for the whole run.
     s.unreadable = why;
     s.foundBytes.clear();
-    WriteLog("\tCould not read " + kScoreFile + " : " + why);
+    WriteLog("\tCould not read " + s.path + " : " + why);
     return;
   }
   s.found = true;
@@ -336,14 +342,14 @@ std::string ScoresText(const std::list<Scores>& list) {
 bool SaveScores(int lockWaitMs) {
   ScoreState& s = ScoreData();
   SortScores(s.ScoreList);
-  if (!s.unreadable.empty()) return false;
+  if (!s.keep || !s.unreadable.empty()) return false;
   const std::map<std::string, int> change = Changes(s.onDisk, s.ScoreList);
   if (change.empty()) return true;  // nothing of this run's to add: the file stays as it is
   std::string why;
   FileLock lock;
-  const bool locked = LockFile(kScoreFile, lock, &why, lockWaitMs);
+  const bool locked = LockFile(s.path, lock, &why, lockWaitMs);
   if (!lock.fallback.empty() && s.lockNote != lock.fallback) {
-    WriteLog("\tCannot use " + lock.fallback + "; locking the folder of " + kScoreFile + " instead");
+    WriteLog("\tCannot use " + lock.fallback + "; locking the folder of " + s.path + " instead");
     s.lockNote = lock.fallback;
   }
   if (!locked) return SaveFailed(s, why + (lock.busy ? " (another copy is saving; tried again later)" : ""));

@@ -24,6 +24,9 @@ struct Scores {
   int32_t Compare(const Scores* other) const;
 };
 
+inline const std::string kScoreFile = "scores.dat";
+inline const std::string kScoreBackup = "scores.dat.bak";
+
 struct ScoreState {
   std::list<Scores> ScoreList;  // newest first
   std::string PlayerName = "Player";
@@ -37,15 +40,22 @@ struct ScoreState {
   bool backedUp = false;     // the backup of this run is written (or could not be)
   std::string shownFailure;  // the last save failure shown on screen
   std::string lockNote;      // the last unusable lock file logged
+  // The file of this run: the player's board in the game folder, or another
+  // that the command line names. Its backup is the same name with ".bak".
+  std::string path = kScoreFile;
+  // False for a run that is not the player's own play: its records stay in
+  // memory and no file is ever written.
+  bool keep = true;
 };
 ScoreState& ScoreData();
 
-inline const std::string kScoreFile = "scores.dat";
-inline const std::string kScoreBackup = "scores.dat.bak";
-
 // Sorts a list newest first, keeping the order of records with equal timestamps.
 void SortScores(std::list<Scores>& list);
-// Reads "scores.dat" from the current folder into ScoreList (once, at start-up).
+// Chooses the file LoadScores reads and SaveScores writes, and whether
+// saves happen at all (before LoadScores, at start-up).
+void UseScoreFile(const std::string& path, bool keep);
+// Reads the score file (ScoreState::path, "scores.dat" in the current folder
+// unless UseScoreFile chose another) into ScoreList (once, at start-up).
 void LoadScores();
 // Replaces ScoreList with the records of a score stream; returns the count read.
 int ReadScores(Stream stream);
@@ -62,8 +72,9 @@ constexpr int kClosingLockWaitMs = 5000;
 // are applied to it one by one, and the result is written whole and becomes
 // ScoreList. A run that changed nothing writes nothing. The file as found at
 // start-up is kept once as "scores.dat.bak". A file that could not be read at
-// start-up is never written. A failure is logged and shown on screen once, the
-// records stay in memory, and the next save tries again. True on success.
+// start-up is never written, and nothing is when the run's records are not
+// kept. A failure is logged and shown on screen once, the records stay in
+// memory, and the next save tries again. True on success.
 bool SaveScores(int lockWaitMs = kSaveLockWaitMs);
 // The file's bytes for a list, in the list's order.
 std::string ScoresText(const std::list<Scores>& list);

@@ -9,7 +9,7 @@ case "${1:-all}" in
   package) packages=("${build[@]}") ;;
   all)
     packages=("${build[@]}" libgl1-mesa-dri libopenal1 libgtest-dev libbenchmark-dev xvfb xauth x11-utils
-      clang libclang-rt-14-dev python3 python3-pil desktop-file-utils appstream lintian) ;;
+      clang libclang-rt-14-dev python3 python3-pil desktop-file-utils appstream lintian weston) ;;
   *) echo "usage: $0 [package]" >&2; exit 2 ;;
 esac
 missing=()

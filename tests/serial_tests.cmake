@@ -2,3 +2,6 @@
 # window of their own run alone, so no other test's window takes the focus.
 set_tests_properties(Recording.APlayRecordedInAWindowReplaysHeadlessToTheSameRecord
   PROPERTIES RUN_SERIAL TRUE)
+# A replay watched in a window pauses when its window loses the focus.
+set_tests_properties(RouteTest.WatchedInAWindowWithScreenshotsItStillTakesEveryCoin
+  PROPERTIES RUN_SERIAL TRUE)

@@ -23,6 +23,8 @@ void Usage(const char* name) {
       "  --timedemo         play the shipped route on the real clock, then a floor\n"
       "                     (clear and present only), and print how the frames went\n"
       "                     (with --frames N: the route's first N frames of play)\n"
+      "  --scores FILE      keep this run's scores in FILE, not on the player's board\n"
+      "                     (a replay or a headless run keeps none without it)\n"
       "  --version          print the version\n"
       "  --help             this text\n",
       name);
@@ -66,6 +68,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--version") {
       std::printf("%s %s\n", name, kGameVersion);
       return 0;
+    } else if (arg == "--scores") {
+      options.scoresFile = value("--scores");
     } else if (arg == "--help" || arg == "-h") {
       Usage(name);
       return 0;

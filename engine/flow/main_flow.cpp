@@ -16,6 +16,7 @@
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"
 #include "engine/services/platform.h"
+#include "engine/services/quit_signal.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
 #include "engine/timedemo.h"
@@ -284,6 +285,7 @@ void StartUp() {
   ChangeDir(GameFolder());
   // Docks and task bars show it; without it the window system's own.
   if (!SetWindowIcon(kWindowIconFile)) WriteLog("\tCould not load " + kWindowIconFile);
+  ChooseScoreFile();
 
   flow.loadStart = MilliSecs();
   ApplyGraphicsSettings();
@@ -294,17 +296,31 @@ void StartUp() {
   // The splash stays up at least 2.5 seconds from the start of loading; a
   // replay passes it at once (its clock still moves on, so nothing differs).
   FastForward(IsReplay());
-  while (MilliSecs() < flow.loadStart + 2500) Delay(1);
+  while (MilliSecs() < flow.loadStart + 2500 && QuitSignal() == 0) Delay(1);
   FastForward(false);
   flow.flamesOn = 1;
   ShowUnreadableFiles();
+}
+
+void ChooseScoreFile() {
+  const std::string& named = GetPlatformOptions().scoresFile;
+  if (!named.empty()) {
+    UseScoreFile(named, true);
+    WriteLog("\tScores go to " + named);
+    return;
+  }
+  // Watching a replay or running headless is not the player's own play: the
+  // board is shown as it is, and the run's games are not added to it.
+  const bool players = !IsReplay() && !IsHeadless();
+  UseScoreFile(kScoreFile, players);
+  if (!players) WriteLog("\tScores of this run are not kept (not the player's own play; see --scores)");
 }
 
 void ShowUnreadableFiles() {
   const std::string& setup = Setup().unreadable;
   if (!setup.empty()) AddMessage("Could not read Setup.ini: " + setup + " (settings stay unsaved)", 1);
   const std::string& scores = ScoreData().unreadable;
-  if (!scores.empty()) AddMessage("Could not read " + kScoreFile + ": " + scores + " (new scores stay unsaved)", 1);
+  if (!scores.empty()) AddMessage("Could not read " + ScoreData().path + ": " + scores + " (new scores stay unsaved)", 1);
 }
 
 void TitleScreen() {

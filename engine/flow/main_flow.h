@@ -11,6 +11,9 @@ void FillCredits(FlowState& flow);
 // Start-up: tables, debug log, setup, audio driver, graphics and assets. The
 // caller has initialised the platform layer.
 void StartUp();
+// The score file of the run and whether its games are kept: the player's
+// board for the player's own play, the file --scores names for any run.
+void ChooseScoreFile();
 // Says on screen, once, which of the player's files could not be read (and so
 // stay untouched this run). Start-up calls it when the title is about to
 // show: a message posted while loading would be used up by the engine test.

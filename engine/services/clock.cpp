@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "engine/services/input.h"
+#include "engine/services/quit_signal.h"
 
 namespace {
 
@@ -40,6 +40,21 @@ std::tm LocalNow() {
   std::tm tm{};
   localtime_r(&now, &tm);
   return tm;
+}
+
+// Sleeps until due, or less when the program is asked to quit: the signal
+// cuts the sleep short, and a slice of at most 50 ms bounds the wait should
+// it arrive just before the sleep began.
+void SleepUntil(std::chrono::steady_clock::time_point due) {
+  using namespace std::chrono;
+  while (QuitSignal() == 0) {
+    const auto left = due - steady_clock::now();
+    if (left <= steady_clock::duration::zero()) return;
+    const auto slice = std::min<steady_clock::duration>(left, milliseconds(50));
+    const auto s = duration_cast<seconds>(slice);
+    timespec ts{static_cast<time_t>(s.count()), static_cast<long>(duration_cast<nanoseconds>(slice - s).count())};
+    nanosleep(&ts, nullptr);
+  }
 }
 
 }  // namespace
@@ -110,10 +125,10 @@ void Delay(int ms) {
       c.watchStartMs = c.virtualMs;
       return;
     }
-    std::this_thread::sleep_until(due);
+    SleepUntil(due);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  SleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
 void UseVirtualClock(bool on, bool realSleep) {

@@ -21,7 +21,7 @@ double ProcessCpuMilliSecs();
 // it was advanced by anything but Delay (work and presenting in tests).
 double WorkMilliSecs();
 // Sleeps; on the virtual clock it advances time at once (and also sleeps when
-// the run is watched in a window).
+// the run is watched in a window). A quit signal cuts the sleep short.
 void Delay(int ms);
 // Switches to the virtual clock; realSleep keeps Delay sleeping for real too.
 void UseVirtualClock(bool on, bool realSleep = false);

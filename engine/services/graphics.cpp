@@ -134,11 +134,21 @@ void SetWindowTitle(const std::string& title) {
 
 int OpenGraphics(int width, int height, int depth, int hertz) {
   GraphicsServiceState& g = GfxService();
-  CloseGraphics();
   if (width <= 0 || height <= 0) return 0;
   Renderer& r = Backend();
-  if (!r.Open(g.title, width, height, depth, hertz)) return 0;
-  if (!g.icon.px.empty()) r.SetIcon(g.icon);
+  FlushBatch();
+  // A window once open stays for the whole run: some systems (Wayland with
+  // window decorations) crash when a window is destroyed and another made.
+  if (g.open) {
+    const bool reshaped = r.Reshape(width, height, depth, hertz);
+    g.width = r.Width();
+    g.height = r.Height();
+    if (!reshaped) return 0;
+  } else {
+    if (!r.Open(g.title, width, height, depth, hertz)) return 0;
+    if (!g.icon.px.empty()) r.SetIcon(g.icon);
+    ++g.windowsMade;
+  }
   g.open = true;
   g.width = r.Width();
   g.height = r.Height();
@@ -160,6 +170,7 @@ void CloseGraphics() {
 }
 
 int GraphicsOpen() { return GfxService().open ? 1 : 0; }
+long WindowsMade() { return GfxService().windowsMade; }
 int GraphicsWidth() { return GfxService().width; }
 int GraphicsHeight() { return GfxService().height; }
 

@@ -39,9 +39,12 @@ void SetWindowTitle(const std::string& title);
 // false (and the icon unchanged) when the file is missing or not a PNG.
 bool SetWindowIcon(const std::string& pngPath);
 // depth 0: a window; 16/24/32: full screen at a real display mode of that
-// size. Closes open graphics first. 1 on success; 0, with nothing left open,
-// when the display refuses the mode.
+// size. Open graphics are not closed: the open window takes the new mode
+// (its images stay valid). 1 on success; 0 when the display refuses the
+// mode, leaving nothing open, or the open window a window of its old size.
 int OpenGraphics(int width, int height, int depth, int hertz);
+// Windows made so far: one per run, however often the mode changes.
+long WindowsMade();
 // Closes the window (restoring the desktop mode after full screen).
 void CloseGraphics();
 int GraphicsOpen();

@@ -15,6 +15,7 @@
 #include "engine/services/input/sdl_input.h"
 #include "engine/services/input_internal.h"
 #include "engine/services/platform.h"
+#include "engine/services/quit_signal.h"
 
 namespace {
 
@@ -118,6 +119,20 @@ bool FrameLimitReached() {
   return in.frameLimit >= 0 && in.flipCount >= in.frameLimit;
 }
 
+// The system asked the program to end: a close is requested, and nothing
+// stays held, so that no screen waiting for a release holds the closing up.
+void TakeQuitSignal() {
+  InputState& in = Input();
+  std::fill(std::begin(in.keyDown), std::end(in.keyDown), false);
+  std::fill(std::begin(in.mouseDown), std::end(in.mouseDown), false);
+  for (JoyPortState& joy : in.joys) {
+    std::fill(std::begin(joy.axes), std::end(joy.axes), 0.0f);
+    joy.hat = -1;
+    joy.buttons = 0;
+  }
+  in.terminate = 1;
+}
+
 // One pump. An idle wait's pump lets the script's time pass when nothing
 // else is due, so a screen waiting for a key without flipping moves on.
 void PumpOnce(bool idleWait) {
@@ -130,6 +145,7 @@ void PumpOnce(bool idleWait) {
     if (!moved && idleWait) DeliverNextBatch(in.flipCount);
   }
   if (in.sdlUp) PumpSdlEvents();
+  if (QuitSignal() != 0) TakeQuitSignal();
   RecordMouse(in.flipCount, CurrentStamp().pump, in.mouseX, in.mouseY);
   in.inPump = false;
   in.flipBatch = false;

@@ -27,7 +27,8 @@ void MoveMouse(float x, float y);
 void HideMouse();
 void ShowMouse();
 
-// 1 once the window was asked to close (and resets).
+// 1 once the window was asked to close, or the system asked the program to
+// end (QuitSignal), and resets.
 int AppTerminate();
 
 // --- joysticks, ports from 0 ---

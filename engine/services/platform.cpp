@@ -8,9 +8,11 @@
 #include "engine/services/audio.h"
 #include "engine/services/audio_internal.h"
 #include "engine/services/clock.h"
+#include "engine/services/files.h"
 #include "engine/services/graphics_internal.h"
 #include "engine/services/input.h"
 #include "engine/services/input_internal.h"
+#include "engine/services/quit_signal.h"
 
 namespace {
 struct PlatformState {
@@ -26,6 +28,10 @@ PlatformState& Platform() {
 bool InitPlatform(const PlatformOptions& options) {
   PlatformState& p = Platform();
   p.options = options;
+  CatchQuitSignals();  // before SDL starts, which would install its own
+  // Named from the folder the game was started in; the game changes folder.
+  std::string& scores = p.options.scoresFile;
+  if (!scores.empty() && scores[0] != '/') scores = CurrentDir() + "/" + scores;
   // A script plays the same in a window as headless: both run on the virtual
   // clock, and in a window Delay still sleeps so the run can be watched.
   bool scripted = !options.inputScript.empty() && !options.timedemo;

@@ -9,6 +9,7 @@ struct PlatformOptions {
   std::string recordFile;     // --record: write what the player did in script form
   std::string audioOut;       // --audio-out: write the mixer's output to this WAV
   std::string tune;           // --tune: start this music description on the title
+  std::string scoresFile;     // --scores: the run's score file in place of the player's board
   int frames = -1;            // --frames: request a close after this many flips
   bool timedemo = false;      // --timedemo: the script plays on the real clock; frames counts its play
   std::string programName = "zanku";  // the name it was started as, for messages

@@ -2,9 +2,6 @@
 // settings that change play, the engine test's outcome, the keys held from
 // the start), so a replay gives the same score record however it runs.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,7 +14,6 @@
 #include "tests/support/fake_keyboard.h"
 #include "tests/support/game_runs.h"
 #include "tests/support/headless.h"
-#include "build_paths.h"
 
 namespace {
 
@@ -30,8 +26,9 @@ std::string Text(const std::string& path) {
 }
 
 // Replays the script headless in the folder, recording the replay when asked.
+// Its record goes to the folder's kRunScores.
 void Replay(const std::string& script, const std::string& folder, const std::string& record = "") {
-  std::string arguments = "--headless --input '" + script + "' --frames " +
+  std::string arguments = "--headless --input '" + script + "' --scores " + kRunScores + " --frames " +
                           std::to_string(LastScriptFrame(Text(script)) + 300);
   if (!record.empty()) arguments += " --record '" + record + "'";
   EXPECT_EQ(0, RunGameIn(folder, arguments)) << "see " << folder << "/run.log";
@@ -44,49 +41,12 @@ int CoinsOfTheLevel() {
   return LoadLevel(world->field, world->fx, SourceDir() + "/Files/241/levels/001.png").coinsTotal;
 }
 
-// Starts the game in a window with the real clock, recording to play.txt.
-pid_t StartRecordingInAWindow(const std::string& folder) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    if (!freopen("run.log", "w", stdout) || !freopen("run.log", "a", stderr)) _exit(126);
-    execl(ZANKU_BINARY_DIR "/zanku", "zanku", "--record", "play.txt", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-// Whether the process ended well within the time given; it may still run when not.
-bool EndedWell(pid_t pid, int ms, bool* running) {
-  for (int waited = 0; waited <= ms; waited += 100) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      *running = false;
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    Sleep(100);
-  }
-  *running = true;
-  return false;
-}
-
-// The game under test; stopped if a failed check leaves it running.
-struct GameProcess {
-  pid_t pid = -1;
-  bool running = true;
-  ~GameProcess() {
-    if (pid <= 0 || !running) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-};
-
 TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command starts Xvfb)";
   FakeKeyboard keys;
   if (!keys.ok()) GTEST_SKIP() << "needs the X server's XTEST extension";
   const std::string folder = FreshGameFolder();
-  GameProcess game{StartRecordingInAWindow(folder)};
+  GameProcess game{StartGameIn(folder, {"--record", "play.txt"})};  // a window, the real clock
   ASSERT_GT(game.pid, 0);
   // The title screen follows the splash, 2.5 s after loading began.
   for (int waited = 0; waited < 1200; ++waited) {
@@ -163,30 +123,30 @@ TEST(Recording, APlayRecordedInAWindowReplaysHeadlessToTheSameRecord) {
   }
   ASSERT_TRUE(endedWell) << "see " << folder << "/run.log";
 
-  const std::string record = FirstScoreRecord(folder);
+  const std::string record = FirstScoreRecord(folder + "/Files/241/scores.dat");
   ASSERT_FALSE(record.empty()) << "the windowed play left no record";
   const std::string replay = FreshGameFolder();
   Replay(folder + "/play.txt", replay);
-  EXPECT_EQ(record, FirstScoreRecord(replay));
+  EXPECT_EQ(record, FirstScoreRecord(replay + "/" + kRunScores));
 }
 
 TEST(Recording, ReRecordingTheShippedRouteReplaysToTheSameRecord) {
   if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
   const std::string first = FreshGameFolder();
   Replay(ShippedRoute(), first, first + "/again.txt");
-  const std::string record = FirstScoreRecord(first);
+  const std::string record = FirstScoreRecord(first + "/" + kRunScores);
   ASSERT_FALSE(record.empty());
   EXPECT_EQ(CoinsOfTheLevel(), std::atoi(record.c_str()));
 
   const std::string second = FreshGameFolder();
   Replay(first + "/again.txt", second);
-  EXPECT_EQ(record, FirstScoreRecord(second));
+  EXPECT_EQ(record, FirstScoreRecord(second + "/" + kRunScores));
 }
 
 TEST(Recording, AReplayPlaysWithTheRecordedSettingsAndLeavesThePlayersAlone) {
   const std::string first = FreshGameFolder();
   Replay(ShippedRoute(), first, first + "/again.txt");
-  const std::string record = FirstScoreRecord(first);
+  const std::string record = FirstScoreRecord(first + "/" + kRunScores);
   ASSERT_FALSE(record.empty());
 
   // Another player: a wide screen, slow-system mode, and jump moved to A.
@@ -195,8 +155,40 @@ TEST(Recording, AReplayPlaysWithTheRecordedSettingsAndLeavesThePlayersAlone) {
       "[Graphics]\r\nWidth=1280\r\nHeight=720\r\nESS=1\r\n\r\n[Controls]\r\nKey=0,65\r\nKey=10,90\r\n";
   std::ofstream(theirs + "/Files/Setup.ini", std::ios::binary) << setup;
   Replay(first + "/again.txt", theirs);
-  EXPECT_EQ(record, FirstScoreRecord(theirs));
+  EXPECT_EQ(record, FirstScoreRecord(theirs + "/" + kRunScores));
   EXPECT_EQ(setup, Text(theirs + "/Files/Setup.ini")) << "the replay changed the player's settings";
+}
+
+TEST(Recording, AReplayLeavesThePlayersBoardAsItWasAndKeepsItsRecordOnlyWhereTold) {
+  const std::string board = "1520|Ann|0|64620353109|0|1|0|0\r\n0\r\n";
+  const std::string backup = "340|Bo|0|64620279600|0|0|0|1\r\n0\r\n";
+  const std::string theirsRecord = "7|Old|0|64620000000|0|0|0|1\r\n";
+  const std::string theirs = theirsRecord + "0\r\n";
+  for (const bool named : {false, true}) {
+    const std::string folder = FreshGameFolder();
+    const std::string game = folder + "/Files/241/";
+    ASSERT_TRUE(AtomicWrite(game + "scores.dat", board) && AtomicWrite(game + "scores.dat.bak", backup));
+    const std::string file = folder + "/" + kRunScores;
+    if (named) {
+      ASSERT_TRUE(AtomicWrite(file, theirs));
+    }
+    const std::string script = ShippedRoute();
+    EXPECT_EQ(0, RunGameIn(folder, "--headless --input '" + script + "' --frames " +
+                                       std::to_string(LastScriptFrame(Text(script)) + 300) +
+                                       (named ? " --scores " + kRunScores : "")))
+        << "see " << folder << "/run.log";
+    EXPECT_EQ(Text(game + "scores.dat"), board) << named;
+    EXPECT_EQ(Text(game + "scores.dat.bak"), backup) << named;
+    if (!named) {
+      EXPECT_EQ(FileType(file), 0);
+      continue;
+    }
+    // The named file is kept as safely as the board: merged, its old self backed up.
+    const std::string kept = Text(file);
+    EXPECT_EQ(std::atoi(FirstScoreRecord(file).c_str()), CoinsOfTheLevel()) << kept;
+    EXPECT_NE(kept.find(theirsRecord), std::string::npos) << kept;
+    EXPECT_EQ(Text(file + ".bak"), theirs);
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "engine/setup_file.h"
 #include "scores/score_file.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/game_runs.h"
 #include "tests/support/headless.h"
 #include "build_paths.h"
 
@@ -126,9 +127,7 @@ std::string QuitPlays(const std::vector<std::string>& names) {
   return s;
 }
 
-std::list<Scores> ScoresIn(const std::string& dir) {
-  return ParseScores(Bytes(dir + "/Files/241/scores.dat"));
-}
+std::list<Scores> ScoresIn(const std::string& dir) { return ParseScores(Bytes(dir + "/" + kRunScores)); }
 
 // Temporary and lock files left in the folders.
 std::vector<std::string> LeftOvers(const std::vector<std::string>& folders) {
@@ -265,20 +264,21 @@ TEST(PlayerFilesRun, CopiesPlayingAtOnceInOneFolderKeepEveryGame) {
   for (int copies : {2, 3}) {
     const std::string dir = GameCopy();
     const std::list<Scores> before = {Record(10, "Old1", 64620353109, 1), Record(20, "Old2", 64620350000, 2)};
-    WriteTestFile(dir + "/Files/241/scores.dat", ScoresText(before));
+    WriteTestFile(dir + "/" + kRunScores, ScoresText(before));
     std::string commands = "(";
     std::vector<std::string> expected = {"Old1", "Old2"};
     for (int n = 0; n < copies; ++n) {
       const std::string a = "A" + std::to_string(n), b = "B" + std::to_string(n);
       WriteTestFile(dir + "/plays" + std::to_string(n) + ".txt", QuitPlays({a, b}));
-      commands += GameCommand("--headless --input plays" + std::to_string(n) + ".txt --frames 1400") + " & ";
+      commands += GameCommand("--headless --input plays" + std::to_string(n) + ".txt --scores " + kRunScores +
+                              " --frames 1400") + " & ";
       expected.push_back(a);
       expected.push_back(b);
     }
     ASSERT_EQ(RunIn(dir, commands + "wait)"), 0);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(ScoresIn(dir)), expected) << copies << " copies";
-    EXPECT_EQ(LeftOvers({dir + "/Files", dir + "/Files/241"}), std::vector<std::string>())
+    EXPECT_EQ(LeftOvers({dir, dir + "/Files", dir + "/Files/241"}), std::vector<std::string>())
         << copies << " copies";
   }
 }
@@ -289,7 +289,8 @@ TEST(PlayerFilesRun, ClosingAtTheNamePromptKeepsTheGame) {
     std::string script = QuitPlays({"Zed"});
     script = script.substr(0, script.find("720 press Return")) + ending;
     WriteTestFile(dir + "/close.txt", script);
-    ASSERT_EQ(RunIn(dir, GameCommand("--headless --input close.txt --frames 2000")), 0) << ending;
+    ASSERT_EQ(RunIn(dir, GameCommand("--headless --input close.txt --scores " + kRunScores + " --frames 2000")), 0)
+        << ending;
     const std::list<Scores> saved = ScoresIn(dir);
     ASSERT_EQ(saved.size(), 1u) << ending;
     EXPECT_EQ(saved.front().Name, "Player") << ending << ": the name before the prompt";

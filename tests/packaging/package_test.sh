@@ -3,8 +3,9 @@
 # it follows Debian's layout and lintian, says one version everywhere, its
 # desktop entry and metainfo validate, and its launcher, started from an
 # unrelated folder, plays a scripted game in the player's own folder, leaving
-# the record and the setup there and the installed files untouched. The
-# launcher keeps the player's own links and plays in a read-only folder.
+# the setup there, the record in the file --scores names (a replay adds none to
+# the player's board) and the installed files untouched. The launcher keeps the
+# player's own links and plays in a read-only folder.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -92,12 +93,13 @@ for f in $(seq 560 2 574); do printf '%s press Backspace\n%s release Backspace\n
 printf '580 type Packaged\n600 press Return\n602 release Return\n' >> "$elsewhere/play.txt"
 
 (cd "$elsewhere" && env -u XDG_DATA_HOME HOME="$tmp/home" timeout 120 "$launcher" --headless \
-   --input play.txt --frames 800 > "$tmp/run.log" 2>&1) || { cat "$tmp/run.log"; fail "first player's run"; }
+   --input play.txt --scores record.dat --frames 800 > "$tmp/run.log" 2>&1) ||
+  { cat "$tmp/run.log"; fail "first player's run"; }
 
 player="$tmp/home/.local/share/space-zanku/Files"
 [ -f "$player/Setup.ini" ] || fail "no Setup.ini in $player"
-[ -f "$player/241/scores.dat" ] || fail "no scores.dat in $player/241"
-grep -q '|Packaged|' "$player/241/scores.dat" || fail "the play's record is not in scores.dat"
+[ ! -e "$player/241/scores.dat" ] || fail "the replay added to the player's board"
+grep -qs '|Packaged|' "$elsewhere/record.dat" || fail "the play's record is not in the file --scores named"
 for link in 241/levels Common/logo.png; do
   [ -L "$player/$link" ] || fail "$link is not a link"
   case $(readlink -f "$player/$link") in
@@ -105,15 +107,15 @@ for link in 241/levels Common/logo.png; do
     *) fail "$link does not lead into the installed data" ;;
   esac
 done
-[ "$(ls "$elsewhere")" = "play.txt" ] || fail "the game wrote into the folder it was started from"
+[ "$(ls "$elsewhere" | tr '\n' ' ')" = "play.txt record.dat " ] ||
+  fail "the game wrote into the folder it was started from"
 
 # A second player, through XDG_DATA_HOME, starts afresh and leaves the first alone.
-cp "$player/241/scores.dat" "$tmp/first-scores"
+cp "$player/Setup.ini" "$tmp/first-setup"
 (cd "$elsewhere" && HOME="$tmp/home" XDG_DATA_HOME="$tmp/second" timeout 60 "$launcher" \
    --headless --frames 200 > "$tmp/run2.log" 2>&1) || { cat "$tmp/run2.log"; fail "second player's run"; }
 [ -f "$tmp/second/space-zanku/Files/Setup.ini" ] || fail "no Setup.ini for the second player"
-! grep -qs "|Packaged|" "$tmp/second/space-zanku/Files/241/scores.dat" || fail "the second player got the first one's record"
-cmp -s "$player/241/scores.dat" "$tmp/first-scores" || fail "the second run changed the first player's scores"
+cmp -s "$player/Setup.ini" "$tmp/first-setup" || fail "the second run changed the first player's setup"
 
 # The launcher answers --help and --version without making the player's folder.
 for option in --help --version; do

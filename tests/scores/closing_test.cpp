@@ -28,6 +28,8 @@ TEST(Closing, SavesSaysGoodbyeAndWaitsForAFreshInput) {
   ScriptFromNow(
       "0 press LAlt\n0 press F4\n2 release F4\n3 release LAlt\n5 press F11\n"
       "7 mousedown 1\n9 mouseup 1\n10 release F11");
+  ASSERT_EQ(OpenGraphics(800, 600, 0, 60), 1);  // the game's own window
+  const long windows = WindowsMade();
   const long flips = FlipCount();
   int code = -1;
   try {
@@ -38,6 +40,7 @@ TEST(Closing, SavesSaysGoodbyeAndWaitsForAFreshInput) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(FlipCount(), flips + 1);  // the page is drawn once
   EXPECT_EQ(MouseDown(1), 1);         // it was the click that ended the wait
+  EXPECT_EQ(WindowsMade(), windows) << "the page opened a window of its own";
   EXPECT_EQ(GraphicsOpen(), 0);
   EXPECT_EQ(Assets().fontScaleA, 1.0f);
   // The page's fonts and logos come from the shared folder.

@@ -193,6 +193,7 @@ TEST_F(GraphicsWindowTest, ImagesDrawFramesTintedTurnedAndAfterReopening) {
   ExpectColour(PixelAt(75, 55), 0, 0, 255, 0, "turned, bottom");
   ExpectColour(PixelAt(85, 45), 0, 0, 0, 0, "turned, right of the handle is empty");
   // A new window means a new GL context: textures come back by themselves.
+  CloseGraphics();
   ASSERT_EQ(OpenGraphics(kW, kH, 0, 60), 1);
   ResetGraphicsState();
   Cls();
@@ -200,6 +201,26 @@ TEST_F(GraphicsWindowTest, ImagesDrawFramesTintedTurnedAndAfterReopening) {
   SetScale(4, 4);
   DrawImage(strip, 10, 10, 2);
   ExpectColour(PixelAt(12, 12), 0, 0, 255, 0, "frame 2 after reopening");
+}
+
+TEST_F(GraphicsWindowTest, ANewModeKeepsTheWindowAndItsImages) {
+  Image green = LoadAnimImageFromMemory(MakePNG(2, 2, [](int, int) { return 0xFF00FF00u; }), 2, 2, 0, 1, 0);
+  const long made = WindowsMade();
+  ASSERT_EQ(OpenGraphics(kW * 2, kH * 2, 0, 60), 1);
+  EXPECT_EQ(WindowsMade(), made) << "the window was made again";
+  EXPECT_EQ(GraphicsWidth(), kW * 2);
+  EXPECT_EQ(GraphicsHeight(), kH * 2);
+  // Drawn past the old size, with the texture made before the change.
+  ResetGraphicsState();
+  Cls();
+  SetBlend(SolidBlend);
+  SetScale(4, 4);
+  DrawImage(green, kW * 2 - 10, kH * 2 - 10, 0);
+  ExpectColour(PixelAt(kW * 2 - 7, kH * 2 - 7), 0, 255, 0, 0, "the old image in the larger window");
+  ExpectColour(PixelAt(kW, kH), 0, 0, 0, 0, "cleared");
+  ASSERT_EQ(OpenGraphics(kW, kH, 0, 60), 1);
+  EXPECT_EQ(GraphicsWidth(), kW);
+  EXPECT_EQ(WindowsMade(), made);
 }
 
 TEST_F(GraphicsWindowTest, VirtualResolutionScalesDrawing) {

@@ -1,8 +1,14 @@
 #include "tests/support/game_runs.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "engine/services/files.h"
 #include "tests/support/headless.h"
@@ -34,9 +40,9 @@ long LastScriptFrame(const std::string& script) {
   return last;
 }
 
-std::string FirstScoreRecord(const std::string& folder) {
+std::string FirstScoreRecord(const std::string& scoreFile) {
   std::string bytes;
-  if (!ReadAllBytes(folder + "/Files/241/scores.dat", bytes)) return "";
+  if (!ReadAllBytes(scoreFile, bytes)) return "";
   std::istringstream in(bytes);
   std::string record, slots;
   if (!std::getline(in, record) || !std::getline(in, slots)) return "";
@@ -45,4 +51,42 @@ std::string FirstScoreRecord(const std::string& folder) {
   size_t fourth = third == std::string::npos ? third : record.find('|', third + 1);
   if (fourth == std::string::npos) return "";
   return record.erase(third, fourth - third) + "\n" + slots;
+}
+
+pid_t StartGameIn(const std::string& folder, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  std::string program = "zanku";
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (!freopen("run.log", "w", stdout) || !freopen("run.log", "a", stderr)) _exit(126);
+    execv(ZANKU_BINARY_DIR "/zanku", argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool EndedWell(pid_t pid, int ms, bool* running) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      *running = false;
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (std::chrono::steady_clock::now() > until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  *running = true;
+  return false;
+}
+
+GameProcess::~GameProcess() {
+  if (pid <= 0 || !running) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }

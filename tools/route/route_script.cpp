@@ -81,8 +81,8 @@ std::string CopyFilesToTemp(const std::string& filesDir) {
   std::error_code ec;
   fs::copy(filesDir, fs::path(tmpl) / "Files", fs::copy_options::recursive, ec);
   if (ec) return "";
-  // A record of an earlier run must not pass for this one's, and the game
-  // starts with the default settings the route was made for.
+  // The game starts as on a first start: no board, and the default settings
+  // the route was made for.
   fs::remove(fs::path(tmpl) / "Files" / "241" / "scores.dat", ec);
   fs::remove(fs::path(tmpl) / "Files" / "241" / "scores.dat.bak", ec);
   fs::remove(fs::path(tmpl) / "Files" / "Setup.ini", ec);
@@ -98,7 +98,7 @@ bool RunGameHeadless(const std::string& zanku, const std::string& filesDir,
   if (!AtomicWrite(scriptPath, script)) return false;
   const std::string command = "cd " + Quote(workDir) + " && " + Quote(zanku) +
                               " --headless --input route.txt --frames " + std::to_string(frames) +
-                              " " + extraArgs + " > run.log 2>&1";
+                              " --scores " + kRunScores + " " + extraArgs + " > run.log 2>&1";
   return std::system(command.c_str()) != -1;
 }
 
@@ -131,7 +131,7 @@ long MeasurePlayStart(const std::string& zanku, const std::string& filesDir, std
 
 long BestRecordedScore(const std::string& workDir) {
   std::string bytes;
-  if (!ReadAllBytes(workDir + "/Files/241/scores.dat", bytes)) return -1;
+  if (!ReadAllBytes(workDir + "/" + kRunScores, bytes)) return -1;
   const Stream stream = ReadMemory(bytes);
   ReadScores(stream);
   CloseStream(stream);

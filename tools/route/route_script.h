@@ -15,6 +15,10 @@ std::string RouteScript(const std::vector<uint8_t>& inputs, int seed, long playS
 // The last frame a script names (0 for none).
 long LastScriptFrame(const std::string& script);
 
+// The file in workDir that a run's records go to (a replay adds none to the
+// board in the data folder).
+inline const std::string kRunScores = "scores.out";
+
 // A copy of the data folder in a fresh temporary folder; "" on failure.
 std::string CopyFilesToTemp(const std::string& filesDir);
 // Runs the game headless on a copy of filesDir with the script; true when it
@@ -29,6 +33,5 @@ bool RunGameHeadless(const std::string& zanku, const std::string& filesDir,
 // it on the real clock with the recorded engine test's outcome).
 long MeasurePlayStart(const std::string& zanku, const std::string& filesDir,
                       std::string* facts = nullptr);
-// The best score among the records of workDir's "Files/241/scores.dat"; -1
-// when the file holds none.
+// The best score among the records of workDir's run; -1 when it left none.
 long BestRecordedScore(const std::string& workDir);

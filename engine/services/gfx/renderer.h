@@ -25,6 +25,10 @@ class Renderer {
   virtual ~Renderer() = default;
   // Opens a window (depth 0) or a full-screen mode; false when that fails.
   virtual bool Open(const std::string& title, int width, int height, int depth, int hertz) = 0;
+  // Gives the open window another mode (size, window or full screen) without
+  // making a new one: its drawing context and textures stay. False, leaving
+  // it a window, when the display refuses a full-screen mode.
+  virtual bool Reshape(int width, int height, int depth, int hertz) = 0;
   // Closes it, giving the desktop its own mode back. Safe when closed.
   virtual void Close() = 0;
   virtual void SetTitle(const std::string& title) = 0;

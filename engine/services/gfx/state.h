@@ -81,6 +81,7 @@ struct GraphicsServiceState {
   bool fakeModes = false;
   std::vector<GraphicsMode> modes;
   long flips = 0;
+  long windowsMade = 0;  // by OpenGraphics; a later mode reshapes the open one
   int presentCostMs = 0;  // what a presentation costs the virtual clock (tests)
 
   // drawing state

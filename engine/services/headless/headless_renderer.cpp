@@ -13,6 +13,11 @@ class HeadlessRenderer final : public Renderer {
     height_ = height;
     return true;
   }
+  bool Reshape(int width, int height, int, int) override {
+    width_ = width;
+    height_ = height;
+    return true;
+  }
   void Close() override { width_ = height_ = 0; }
   void SetTitle(const std::string&) override {}
   int Width() const override { return width_; }

@@ -91,6 +91,35 @@ class GLRenderer final : public Renderer {
     return true;
   }
 
+  bool Reshape(int width, int height, int depth, int hertz) override {
+    if (!window_) return false;
+    SDL_DisplayMode mode{};
+    const bool fullscreen = depth != 0;
+    bool ok = !fullscreen || FindMode(width, height, depth, hertz, mode);
+    if (ok && fullscreen) {
+      ok = SDL_SetWindowDisplayMode(window_, &mode) == 0 &&
+           SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+      fullscreen_ = ok;
+    }
+    if (!ok || !fullscreen) {
+      if (fullscreen_ || !ok) SDL_SetWindowFullscreen(window_, 0);
+      fullscreen_ = false;
+      // A refused full screen leaves the window at the size it had.
+      if (ok) {
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
+    if (ok) hertz_ = hertz > 0 ? hertz : 60;
+    // The driver takes a window's new size for its buffers at a swap: one
+    // blank swap now, so the next frame is drawn at the new size.
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    glViewport(0, 0, width_, height_);
+    return ok;
+  }
+
   void Close() override {
     if (context_) {
       SDL_GL_DeleteContext(context_);
