@@ -41,8 +41,9 @@ int EndFrame(int showPointer);
 // The end of EndFrame, for screens that present a frame without it: sends the
 // drawing to the driver and waits for the beat...
 void WaitForTheBeat(FrameState& f, bool present);
-// ...then presents (when present) and measures the frame.
-void PresentOnTheBeat(FrameState& f, bool present);
+// ...then presents (when present), with a screenshot of that finished frame
+// when one is wanted, and measures the frame.
+void PresentOnTheBeat(FrameState& f, bool present, bool shotWanted = false);
 // Appends an on-screen message.
 void AddMessage(const std::string& text, int c);
 // Draws and ages the on-screen messages (part of EndFrame).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "engine/services/input.h"
 #include "engine/services/quit_signal.h"
