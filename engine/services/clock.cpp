@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
+#include "engine/services/host.h"
 #include "engine/services/input.h"
 
 namespace {
@@ -83,10 +83,10 @@ void Delay(int ms) {
       c.watchStartMs = c.virtualMs;
       return;
     }
-    std::this_thread::sleep_until(due);
+    HostSleep(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count()));
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  HostSleep(ms);
 }
 
 void UseVirtualClock(bool on, bool realSleep) {

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/services/host.h"
+
 namespace {
 
 struct StreamRecord {
@@ -290,6 +292,7 @@ bool AtomicWrite(const std::string& named, const std::string& data, std::string*
   errno = 0;
   if (hooks.rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp);
   RemoveLeftTemps(path);
+  HostFileSaved(path);
   int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -324,6 +327,7 @@ bool LockFile(const std::string& path, FileLock& lock, std::string* why) {
     struct stat held, named;
     if (::fstat(lock.fd, &held) == 0 && ::stat(lock.path.c_str(), &named) == 0 &&
         held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      HostBeginSave(ResolvedPath(path));
       return true;
     }
     ::close(lock.fd);
@@ -332,6 +336,7 @@ bool LockFile(const std::string& path, FileLock& lock, std::string* why) {
 
 void UnlockFile(FileLock& lock) {
   if (lock.fd < 0) return;
+  HostEndSave(lock.path.substr(0, lock.path.size() - std::strlen(".lock")));
   // Removed while still held, so that no one can lock it in between.
   ::unlink(lock.path.c_str());
   ::close(lock.fd);

@@ -27,9 +27,10 @@ bool InitPlatform(const PlatformOptions& options) {
   PlatformState& p = Platform();
   p.options = options;
   // A script plays the same in a window as headless: both run on the virtual
-  // clock, and in a window Delay still sleeps so the run can be watched.
+  // clock, and in a window Delay still sleeps so the run can be watched
+  // (unless it is timed: then every frame is drawn as soon as it can be).
   bool scripted = !options.inputScript.empty();
-  UseVirtualClock(options.headless || scripted, scripted && !options.headless);
+  UseVirtualClock(options.headless || scripted, scripted && !options.headless && !options.fast);
   InitInputService(!options.headless);
   if (!InitGraphicsService(options.headless))
     std::fprintf(stderr, "zanku: no display could be opened; running without a window\n");
