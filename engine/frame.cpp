@@ -5,7 +5,7 @@
 #include "engine/channels.h"
 #include "engine/draw_helpers.h"
 #include "engine/graphics_mode.h"
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/pacing.h"
 #include "engine/screenshot.h"
 #include "engine/services/audio.h"

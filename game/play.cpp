@@ -7,7 +7,7 @@
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/clock.h"
 #include "engine/services/input.h"
 #include "engine/services/random.h"

@@ -19,7 +19,7 @@
 #include "engine/assets.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/platform.h"
 #include "build_paths.h"
 

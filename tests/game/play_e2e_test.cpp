@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/frame.h"
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/setup_file.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics.h"

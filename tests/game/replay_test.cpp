@@ -1,7 +1,7 @@
 // A play is a pure function of its seed and its input.
 #include <gtest/gtest.h>
 
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/input.h"
 #include "engine/services/random.h"
 #include "game/play.h"

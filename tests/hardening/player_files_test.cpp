@@ -16,7 +16,7 @@
 #include <set>
 
 #include "engine/frame.h"
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/audio.h"
 #include "engine/setup_file.h"
 #include "scores/score_file.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame.h"
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/setup_file.h"
 #include "tests/scores/scripted.h"
 

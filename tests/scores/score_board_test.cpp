@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"
 #include "engine/setup_file.h"

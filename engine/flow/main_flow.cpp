@@ -1,5 +1,5 @@
 // Start-up and the title screen.
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 
 #include "engine/assets.h"
 #include "engine/channels.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/main_flow.h"
+#include "engine/flow/main_flow.h"
 #include "engine/services/platform.h"
 
 namespace {
