@@ -128,13 +128,15 @@
       if (!state.started) show('Click or press a key to play');
       state.ready();
     },
-    onExit: function (code) {
+    onExit: function () { Module.runEnded(); },
+    runEnded: function () {
+      if (state.ended) return;
       var ms = performance.now() - state.startMs;
       if (fast) {
         console.log('zanku-web: frames=' + state.frames + ' ms=' + ms.toFixed(0) +
                     ' ms_per_frame=' + (ms / Math.max(1, state.frames)).toFixed(3));
       }
-      window.zankuEnded = { code: code, frames: state.frames, ms: ms };
+      window.zankuEnded = { frames: state.frames, ms: ms };
       state.ended = true;
       show('Thanks for playing! Reload the page to play again.');
     },

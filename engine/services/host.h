@@ -19,5 +19,7 @@ void HostBeginSave(const std::string& path);
 void HostFileSaved(const std::string& path);
 // The save that HostBeginSave began is over.
 void HostEndSave(const std::string& path);
+// The run is over and its devices are closed: a tab shows its page again.
+void HostRunEnded();
 // A line of the debug log, also shown in the browser's console.
 void HostEchoLog(const std::string& line);

@@ -11,5 +11,6 @@ void HostFrameShown() {}
 void HostBeginSave(const std::string&) {}
 void HostFileSaved(const std::string&) {}
 void HostEndSave(const std::string&) {}
+void HostRunEnded() {}
 void HostEchoLog(const std::string&) {}
 #endif

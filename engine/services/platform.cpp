@@ -9,6 +9,7 @@
 #include "engine/services/audio_internal.h"
 #include "engine/services/clock.h"
 #include "engine/services/graphics_internal.h"
+#include "engine/services/host.h"
 #include "engine/services/input.h"
 #include "engine/services/input_internal.h"
 
@@ -57,6 +58,7 @@ void ShutdownPlatform() {
   ShutdownAudioService();
   ShutdownGraphicsService();
   ShutdownInputService();
+  HostRunEnded();
 }
 
 const PlatformOptions& GetPlatformOptions() { return Platform().options; }

@@ -24,6 +24,9 @@ EM_ASYNC_JS(void, PageTurn, (int waited), { await Module.pageTurn(waited != 0); 
 EM_ASYNC_JS(void, StoreBegin, (const char* path), { await Module.store.begin(UTF8ToString(path)); });
 EM_ASYNC_JS(void, StoreSaved, (const char* path), { await Module.store.saved(UTF8ToString(path)); });
 EM_JS(void, StoreEnd, (const char* path), { Module.store.end(UTF8ToString(path)); });
+// Told directly: a main that returns after the tab's turns never reaches
+// the runtime's own exit.
+EM_JS(void, PageRunEnded, (), { Module.runEnded(); });
 EM_JS(void, ConsoleLine, (const char* text), { console.log(UTF8ToString(text)); });
 
 // The store keys files by their full path.
@@ -49,5 +52,6 @@ void HostFrameShown() {
 void HostBeginSave(const std::string& path) { StoreBegin(FullPath(path).c_str()); }
 void HostFileSaved(const std::string& path) { StoreSaved(FullPath(path).c_str()); }
 void HostEndSave(const std::string& path) { StoreEnd(FullPath(path).c_str()); }
+void HostRunEnded() { PageRunEnded(); }
 void HostEchoLog(const std::string& line) { ConsoleLine(line.c_str()); }
 #endif
