@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/folders.h"
+#include "engine/frame.h"
 #include "engine/log.h"
 #include "engine/replay.h"
 #include "engine/services/audio.h"
@@ -117,21 +118,9 @@ void ReadSetupLine(const std::string& line, const std::vector<std::string>& driv
   else if (key == "MUSIC"sv) s.settings[kSetMusicVolume] = Volume(value);
 }
 
-void ReadSetupStream(Stream stream, const std::vector<std::string>& drivers) {
-  bool first = true;
-  do {
-    std::string line = ReadLine(stream);
-    // Editors on other systems may start the file with a UTF-8 byte-order
-    // mark; without this the first setting would be lost.
-    if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    first = false;
-    ReadSetupLine(line, drivers);
-  } while (!Eof(stream));
-}
-
 }  // namespace
 
-void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers) {
+bool ChooseDefaultAudioDriver(const std::vector<std::string>& drivers) {
   SetupState& s = Setup();
   bool chosen = false;
   for (size_t i = 0; i < drivers.size(); ++i) {
@@ -144,16 +133,15 @@ void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers) {
       chosen = true;
     }
   }
+  return chosen;
 }
 
 namespace {
 
+// Lines as any editor ends them (CR LF, LF or CR alone), after a UTF-8
+// byte-order mark some editors put first.
 void ReadText(const std::string& text, const std::vector<std::string>& drivers) {
-  Stream stream = ReadMemory(text);
-  if (stream) {
-    ReadSetupStream(stream, drivers);
-    CloseStream(stream);
-  }
+  for (const std::string_view line : TextLines(text)) ReadSetupLine(std::string(line), drivers);
 }
 
 void ForgetFile() {
@@ -163,14 +151,15 @@ void ForgetFile() {
   s.driverMatched = false;
   s.keptDriver.clear();
   s.unreadable.clear();
-  s.textAsRead.clear();
+  s.noDriverChoice = false;
+  s.textOnDisk.clear();
 }
 
 // After reading: the default driver when none was named, and the slot a kept
 // driver name stands on.
 void FinishReading(const std::vector<std::string>& drivers) {
   SetupState& s = Setup();
-  if (!s.driverChosen) ChooseDefaultAudioDriver(drivers);
+  if (!s.driverChosen) s.noDriverChoice = !ChooseDefaultAudioDriver(drivers);
   s.keptDriverSlot = s.settings[kSetAudioDriver];
 }
 
@@ -185,19 +174,20 @@ void ReadSetupText(const std::string& text, const std::vector<std::string>& driv
 void ReadSetup(const std::vector<std::string>& drivers) {
   ForgetFile();
   std::string text, why;
-  const bool exists = FileType(kSetupFile) != 0;
-  const bool read = exists && ReadAllBytes(kSetupFile, text, &why);
+  const bool exists = !PathIsMissing(kSetupFile);
+  bool read = exists && ReadAllBytes(kSetupFile, text, &why);
+  if (read && !(why = NotPlainText(text)).empty()) read = false;
   if (read) {
     WriteLog("\tReading Setup File");
     ReadText(text, drivers);
   } else if (exists) {
     // Only a missing file means defaults: this one holds the player's
-    // settings, so it is left alone for the whole run.
+    // settings (or is no file of ours), so it is left alone for the whole run.
     Setup().unreadable = why;
     WriteLog("\tCould not read " + std::string(kSetupFile) + " : " + why);
   }
   FinishReading(drivers);
-  if (read) Setup().textAsRead = SetupText(drivers);
+  if (read) Setup().textOnDisk = SetupText(drivers);
 }
 
 std::string SetupText(const std::vector<std::string>& drivers) {
@@ -222,6 +212,9 @@ std::string SetupText(const std::vector<std::string>& drivers) {
   bool known = driver >= 0 && driver < static_cast<int>(drivers.size());
   if (s.driverKept && driver == s.keptDriverSlot) {
     line("AudioDriver = " + s.keptDriver);
+  } else if (s.noDriverChoice && driver == s.keptDriverSlot) {
+    // Taken because nothing else was there: no line, so the default rule
+    // chooses again next time.
   } else {
     line("AudioDriver = " + (known ? drivers[driver] : std::string()));
   }
@@ -241,11 +234,16 @@ void SaveSetup() {
   // that could not be read is never replaced.
   if (PlaysRecordedSettings() || !Setup().unreadable.empty()) return;
   std::string text = SetupText(AudioDrivers());
-  if (text == Setup().textAsRead) return;
+  if (text == Setup().textOnDisk) return;
   std::string left = EnterFilesFolder();
   std::string why;
-  if (!AtomicWrite(kSetupFile, text, &why)) {
+  if (AtomicWrite(kSetupFile, text, &why)) {
+    Setup().textOnDisk = text;
+  } else {
     WriteLog("\tCould not save " + std::string(kSetupFile) + " : " + why);
+    // Saved again at every change; once on screen is enough.
+    if (Setup().shownFailure != why) AddMessage("Could not save " + std::string(kSetupFile) + ": " + why, 1);
+    Setup().shownFailure = why;
   }
   ReturnFromFilesFolder(left);
 }

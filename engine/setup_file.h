@@ -23,10 +23,17 @@ struct SetupState {
   int keptDriverSlot = 0;
   // Why the file could not be read; it is then never written in this run.
   std::string unreadable;
-  // The text SaveSetup would have written just after reading the file. While
-  // nothing differs the file is left as it is, with its layout and comments,
-  // and a run that changed nothing never replaces what another wrote.
-  std::string textAsRead;
+  // Neither the file nor the default rule chose a driver: slot 14 holds the
+  // only one there was (the silent one, with no device or headless). That is
+  // no choice of the player's, so it is not written, and the next run with a
+  // device takes the default again.
+  bool noDriverChoice = false;
+  // The file's settings as SaveSetup would write them: those read at start,
+  // then those last written. While nothing differs the file is left as it
+  // is, with its layout and comments, and a run that changed nothing never
+  // replaces what another wrote; a setting changed back is a change.
+  std::string textOnDisk;
+  std::string shownFailure;  // the last save failure shown on screen
 };
 SetupState& Setup();
 
@@ -38,8 +45,8 @@ void SetDefaultSettings();
 void ReadSetup(const std::vector<std::string>& drivers);
 // Reads setup text (tests and fuzzing) into the state, logging as ReadSetup does.
 void ReadSetupText(const std::string& text, const std::vector<std::string>& drivers);
-// The default driver rule alone.
-void ChooseDefaultAudioDriver(const std::vector<std::string>& drivers);
+// The default driver rule alone; false when no driver fits it.
+bool ChooseDefaultAudioDriver(const std::vector<std::string>& drivers);
 // The file's text as SaveSetup writes it.
 std::string SetupText(const std::vector<std::string>& drivers);
 // Writes "Setup.ini" in "Files/" (called from the game folder) safely; a

@@ -81,7 +81,7 @@ void DrawFeedbackPage() {
 void CloseProgram() {
   ShowMouse();
   SaveSetup();
-  SaveScores();
+  SaveScores(kClosingLockWaitMs);  // the last chance: worth a wait for another copy
   WriteLog("Closing Up");
   WriteLog("");
   WriteLog("Bye!");

@@ -150,7 +150,7 @@ std::list<Scores> ParseLines(const std::vector<std::string_view>& lines, std::st
 // The lines of a score file as views, and the text they look into.
 struct ScoreLines {
   std::vector<std::string_view> lines;
-  std::deque<std::string> kept;  // lines read from a stream, or cleaned of CR bytes
+  std::deque<std::string> kept;  // the lines read from the stream
 };
 
 ScoreLines Lines(Stream stream) {
@@ -158,24 +158,6 @@ ScoreLines Lines(Stream stream) {
   do {
     out.lines.push_back(out.kept.emplace_back(ReadLine(stream)));
   } while (!Eof(stream));
-  return out;
-}
-
-// The same lines as ReadLine gives from a stream over bytes, as views: a line
-// is copied only when a CR byte has to go from its middle.
-ScoreLines Lines(std::string_view bytes) {
-  ScoreLines out;
-  size_t pos = 0;
-  do {
-    std::string_view line = NextLineOf(bytes, pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find('\r') != std::string_view::npos) {
-      std::string& cleaned = out.kept.emplace_back(line);
-      std::erase(cleaned, '\r');
-      line = cleaned;
-    }
-    out.lines.push_back(line);
-  } while (pos < bytes.size());
   return out;
 }
 
@@ -194,34 +176,35 @@ std::string Key(const Scores& r) { return ScoresText({Stored(r)}); }
 
 bool SameRecord(const Scores& a, const Scores& b) { return Key(a) == Key(b); }
 
-// The file as it is now, with this run's changes since `before` applied:
-// the records `now` gained are added (unless the file already has as many),
-// and those it lost are removed.
-std::list<Scores> Merge(const std::list<Scores>& file, const std::list<Scores>& before,
-                        const std::list<Scores>& now) {
-  std::map<std::string, int> change, wanted, merged;  // change > 0 gained, < 0 lost
+// This run's changes since its last save, record by record: how many of each
+// it gained (> 0) or lost (< 0). A game added, a rename (one lost, one
+// gained) and the board's pruning all show here; nothing else does.
+std::map<std::string, int> Changes(const std::list<Scores>& before, const std::list<Scores>& now) {
+  std::map<std::string, int> change;
   for (const Scores& r : before) --change[Key(r)];
-  for (const Scores& r : now) {
-    const std::string key = Key(r);
-    ++change[key];
-    ++wanted[key];
-  }
+  for (const Scores& r : now) ++change[Key(r)];
+  std::erase_if(change, [](const auto& c) { return c.second == 0; });
+  return change;
+}
+
+// The file as it is now with the changes applied one by one: each record lost
+// removes one equal record, each gained adds one, whatever the file holds
+// already. Two copies that finish the same game in the same second both keep it.
+std::list<Scores> Merge(const std::list<Scores>& file, std::map<std::string, int> change,
+                        const std::list<Scores>& now) {
   std::list<Scores> out;
   for (const Scores& r : file) {
-    const std::string key = Key(r);
-    if (change[key] < 0) {
-      ++change[key];
+    auto it = change.find(Key(r));
+    if (it != change.end() && it->second < 0) {
+      ++it->second;
       continue;
     }
-    ++merged[key];
     out.push_back(r);
   }
   for (const Scores& r : now) {
-    const std::string key = Key(r);
-    if (change[key] <= 0) continue;
-    --change[key];
-    if (merged[key] >= wanted[key]) continue;
-    ++merged[key];
+    auto it = change.find(Key(r));
+    if (it == change.end() || it->second <= 0) continue;
+    --it->second;
     out.push_back(r);
   }
   return out;
@@ -233,41 +216,53 @@ std::string Reason(const std::string& why) {
   return colon == std::string::npos ? why : why.substr(colon + 2);
 }
 
-bool SaveFailed(const std::string& why) {
+// Logged every time; shown on screen once for each reason, since the save is
+// tried again after every game.
+bool SaveFailed(ScoreState& s, const std::string& why) {
   WriteLog("\tCould not save " + kScoreFile + " : " + why);
-  AddMessage("Could not save scores: " + Reason(why), 1);
+  if (s.shownFailure != why) AddMessage("Could not save scores: " + Reason(why), 1);
+  s.shownFailure = why;
   return false;
 }
 
+// The file's bytes now; false with why when it is there but is no score file
+// this run may write over.
+bool ReadScoreFile(std::string& bytes, std::string& why) {
+  bytes.clear();
+  if (PathIsMissing(kScoreFile)) return true;
+  if (!ReadAllBytes(kScoreFile, bytes, &why)) return false;
+  why = NotPlainText(bytes);
+  return why.empty();
+}
+
 // Under the lock: the file read again, merged, written. False with why.
-bool MergeAndWrite(ScoreState& s, std::string& why) {
+bool MergeAndWrite(ScoreState& s, const std::map<std::string, int>& change, std::string& why) {
   std::string bytes;
-  std::list<Scores> file;
-  if (FileType(kScoreFile) != 0) {
-    if (!ReadAllBytes(kScoreFile, bytes, &why)) {
-      why = "cannot read " + kScoreFile + ": " + why;
-      return false;
-    }
-    file = ParseScores(bytes);
+  if (!ReadScoreFile(bytes, why)) {
+    why = "cannot read " + kScoreFile + ": " + why;
+    return false;
   }
-  std::list<Scores> merged = Merge(file, s.onDisk, s.ScoreList);
+  std::list<Scores> merged = Merge(ParseScores(bytes), change, s.ScoreList);
   SortScores(merged);
   const std::string text = ScoresText(merged);
   if (s.found && !s.backedUp) {
     // Once, before the first save of the run: a bad run can be undone by hand.
-    if (!AtomicWrite(kScoreBackup, s.foundBytes, &why)) return false;
-    s.backedUp = true;
+    // No backup (a shared folder takes no new file) costs no record.
+    std::string backupWhy;
+    s.backedUp = AtomicWrite(kScoreBackup, s.foundBytes, &backupWhy, "", kScoreFile);
+    if (!s.backedUp) WriteLog("\tCould not keep " + kScoreBackup + " : " + backupWhy);
   }
   if (!AtomicWrite(kScoreFile, text, &why)) return false;
   s.ScoreList = ParseScores(text);
   s.onDisk = s.ScoreList;
+  s.shownFailure.clear();
   return true;
 }
 
 }  // namespace
 
 std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName) {
-  std::list<Scores> list = ParseLines(Lines(std::string_view(bytes)).lines, firstName);
+  std::list<Scores> list = ParseLines(TextLines(bytes), firstName);
   SortScores(list);
   return list;
 }
@@ -286,12 +281,14 @@ void LoadScores() {
   s.unreadable.clear();
   s.found = false;
   s.foundBytes.clear();
-  if (FileType(kScoreFile) == 0) return;
+  if (PathIsMissing(kScoreFile)) return;
   std::string why;
-  if (!ReadAllBytes(kScoreFile, s.foundBytes, &why)) {
+  if (!ReadScoreFile(s.foundBytes, why)) {
     // Only a missing file counts as empty: this one may hold every game the
-    // player has played, so it is left alone for the whole run.
+    // player has played (or be no file of ours at all), so it is left alone
+    // for the whole run.
     s.unreadable = why;
+    s.foundBytes.clear();
     WriteLog("\tCould not read " + kScoreFile + " : " + why);
     return;
   }
@@ -336,16 +333,23 @@ std::string ScoresText(const std::list<Scores>& list) {
   return out;
 }
 
-bool SaveScores() {
+bool SaveScores(int lockWaitMs) {
   ScoreState& s = ScoreData();
   SortScores(s.ScoreList);
   if (!s.unreadable.empty()) return false;
+  const std::map<std::string, int> change = Changes(s.onDisk, s.ScoreList);
+  if (change.empty()) return true;  // nothing of this run's to add: the file stays as it is
   std::string why;
   FileLock lock;
-  if (!LockFile(kScoreFile, lock, &why)) return SaveFailed(why);
-  const bool saved = MergeAndWrite(s, why);
+  const bool locked = LockFile(kScoreFile, lock, &why, lockWaitMs);
+  if (!lock.fallback.empty() && s.lockNote != lock.fallback) {
+    WriteLog("\tCannot use " + lock.fallback + "; locking the folder of " + kScoreFile + " instead");
+    s.lockNote = lock.fallback;
+  }
+  if (!locked) return SaveFailed(s, why + (lock.busy ? " (another copy is saving; tried again later)" : ""));
+  const bool saved = MergeAndWrite(s, change, why);
   UnlockFile(lock);
-  return saved || SaveFailed(why);
+  return saved || SaveFailed(s, why);
 }
 
 Scores NewScoreRecord(int64_t score, int32_t gameMode, int32_t quit) {

@@ -34,7 +34,9 @@ struct ScoreState {
   std::string unreadable;    // why the file could not be read; it is then never written
   bool found = false;        // the file existed when the run started...
   std::string foundBytes;    // ...holding these bytes, which become the backup
-  bool backedUp = false;     // the backup of this run is written
+  bool backedUp = false;     // the backup of this run is written (or could not be)
+  std::string shownFailure;  // the last save failure shown on screen
+  std::string lockNote;      // the last unusable lock file logged
 };
 ScoreState& ScoreData();
 
@@ -50,13 +52,19 @@ int ReadScores(Stream stream);
 // The records of a score file's bytes in file order; firstName (when given)
 // receives the first record's name, and is left alone when there is none.
 std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName = nullptr);
+// How long a save waits for another copy's lock: short while frames run (the
+// records stay in memory and the next save tries again), longer at closing,
+// the last chance.
+constexpr int kSaveLockWaitMs = 50;
+constexpr int kClosingLockWaitMs = 5000;
 // Saves safely under a lock shared with other copies of the game: the file is
-// read again, this run's additions and removals are applied to it, and the
-// result is written whole and becomes ScoreList. The file as found at start-up
-// is kept once as "scores.dat.bak". A file that could not be read at start-up
-// is never written. A failure is logged and shown on screen, the records stay
-// in memory, and the next save tries again. True on success.
-bool SaveScores();
+// read again, this run's additions, renames and removals since its last save
+// are applied to it one by one, and the result is written whole and becomes
+// ScoreList. A run that changed nothing writes nothing. The file as found at
+// start-up is kept once as "scores.dat.bak". A file that could not be read at
+// start-up is never written. A failure is logged and shown on screen once, the
+// records stay in memory, and the next save tries again. True on success.
+bool SaveScores(int lockWaitMs = kSaveLockWaitMs);
 // The file's bytes for a list, in the list's order.
 std::string ScoresText(const std::list<Scores>& list);
 // A record for a game that has just ended: now, PlayerName, and the given values.

@@ -87,6 +87,7 @@ void SelectAudioDriver(const std::vector<std::string>& drivers) {
       }
     }
   }
+  WriteLog("\tAudio Driver : " + CurrentAudioDriver());
   WriteLog("Set Audio Driver");
   WriteLog("");
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -87,17 +88,39 @@ std::string CurrentDir() {
   return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
 }
 
+bool PathIsMissing(const std::string& path) {
+  struct stat st;
+  if (path.empty()) return true;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  if (!S_ISLNK(st.st_mode)) return false;
+  return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 bool ReadAllBytes(const std::string& path, std::string& out, std::string* why) {
   out.clear();
-  auto fail = [&](int err) {
-    if (why) *why = std::strerror(err);
+  auto failWith = [&](const std::string& reason) {
+    if (why) *why = reason;
     out.clear();
     return false;
   };
-  const int type = FileType(path);
-  if (type != 1) return fail(type == 2 ? EISDIR : ENOENT);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto fail = [&](int err) { return failWith(std::strerror(err)); };
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return fail(path.empty() ? ENOENT : errno);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+  // Looked at before opening: opening a FIFO waits for a writer, and a device
+  // may act on being opened.
+  if (!S_ISREG(st.st_mode)) return failWith("not a regular file");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail(errno);
+  // What was opened may not be what was looked at a moment before.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failWith("not a regular file");
+  }
+  if (st.st_size > kMaxReadBytes) {
+    ::close(fd);
+    return fail(EFBIG);
+  }
   char buf[65536];
   for (;;) {
     errno = 0;
@@ -110,9 +133,43 @@ bool ReadAllBytes(const std::string& path, std::string& out, std::string* why) {
     }
     if (n == 0) break;
     out.append(buf, size_t(n));
+    if (long(out.size()) > kMaxReadBytes) {  // it grows while read
+      ::close(fd);
+      return fail(EFBIG);
+    }
   }
   ::close(fd);
   return true;
+}
+
+std::string NotPlainText(std::string_view bytes) {
+  auto startsWith = [bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  // UTF-32's little-endian mark begins with UTF-16's, so it is asked first.
+  if (startsWith({"\0\0\xFE\xFF", 4}) || startsWith({"\xFF\xFE\0\0", 4})) return "UTF-32 text";
+  if (startsWith("\xFE\xFF") || startsWith("\xFF\xFE")) return "UTF-16 text";
+  if (std::memchr(bytes.data(), 0, bytes.size())) return "binary content";
+  // A stray control character is a slip of an editor; many make no text.
+  size_t controls = 0;
+  for (const unsigned char c : bytes) controls += c < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+  return controls * 100 > bytes.size() ? "binary content" : "";
+}
+
+std::vector<std::string_view> TextLines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  const char* const data = bytes.data();
+  const char* const end = data + bytes.size();
+  const char* at = data + (bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+  do {
+    // Found with memchr, not byte by byte: a line ends at the first LF, CR or zero byte.
+    const char* stop = at == end ? end : static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!stop) stop = end;
+    if (const void* cr = std::memchr(at, '\r', size_t(stop - at))) stop = static_cast<const char*>(cr);
+    if (const void* zero = std::memchr(at, 0, size_t(stop - at))) stop = static_cast<const char*>(zero);
+    lines.emplace_back(at, size_t(stop - at));
+    if (stop == end) break;
+    at = stop + (stop[0] == '\r' && stop + 1 < end && stop[1] == '\n' ? 2 : 1);
+  } while (at < end);
+  return lines;
 }
 
 std::string ResolvedPath(const std::string& path) {
@@ -132,7 +189,9 @@ std::string ResolvedPath(const std::string& path) {
 }
 
 Stream ReadFile(const std::string& path) {
-  if (FileType(path) != 1) return 0;
+  struct stat st;
+  // Only a regular file: a FIFO would hold the game until someone writes to it.
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return 0;
   auto record = std::make_unique<StreamRecord>();
@@ -245,8 +304,82 @@ void RemoveLeftTemps(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Writes all of data to fd through the hooks; errno set on failure.
+bool WriteAll(int fd, const std::string& data) {
+  long done = 0, size = static_cast<long>(data.size());
+  while (done < size) {
+    errno = 0;
+    const long n = Files().hooks.write(fd, data.data() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0 && errno == 0) errno = ENOSPC;
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// Closes fd keeping the errno of the failure that made us close it.
+void CloseAfterFailure(int fd) {
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+}
+
+// Permission bits say no write for this user, or say no write at all (which
+// root would ignore, but the player meant it).
+bool MayWrite(const std::string& path, const struct stat& st) {
+  return ::access(path.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
+}
+
+// A shared folder takes no new file, but the player's own file can still be
+// rewritten: whole, cut to its new length, then synced. A crash in between
+// could leave a mix, so this is only the way when there is no other.
+bool RewriteInPlace(const std::string& path, const std::string& data, std::string* why) {
+  auto fail = [&](const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno ? errno : EIO);
+    return false;
+  };
+  errno = 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open " + path);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return fail("cannot rewrite " + path);
+  }
+  if (!WriteAll(fd, data) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0) {
+    CloseAfterFailure(fd);
+    return fail("cannot write " + path);
+  }
+  errno = 0;
+  if (Files().hooks.fsync(fd) != 0) {
+    CloseAfterFailure(fd);
+    return fail("cannot sync " + path);
+  }
+  if (::close(fd) != 0) return fail("cannot close " + path);
+  return true;
+}
+
+// Keeps the file at path as backupPath: a hard link keeps the old file under
+// the backup name without a moment in which path is missing.
+void KeepBackup(const std::string& path, const std::string& backupPath) {
+  if (backupPath.empty() || FileType(path) != 1) return;
+  ::unlink(backupPath.c_str());
+  if (::link(path.c_str(), backupPath.c_str()) != 0) {
+    std::string old;
+    if (ReadAllBytes(path, old)) AtomicWrite(backupPath, old, nullptr, "", path);
+  }
+}
+
+}  // namespace
+
 bool AtomicWrite(const std::string& named, const std::string& data, std::string* why,
-                 const std::string& backupPath) {
+                 const std::string& backupPath, const std::string& modeOf) {
   FileHooks& hooks = Files().hooks;
   const std::string path = ResolvedPath(named);
   const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
@@ -255,40 +388,55 @@ bool AtomicWrite(const std::string& named, const std::string& data, std::string*
     ::unlink(temp.c_str());
     return false;
   };
+  struct stat old;
   errno = 0;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const bool exists = ::lstat(path.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return fail("cannot replace " + path);
+  if (exists && S_ISLNK(old.st_mode)) {  // links still, after the walk: a loop
+    errno = ELOOP;
+    return fail("cannot replace " + named);
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    // A device, a FIFO, a folder: never the player's file, so never replaced
+    // (a link to /dev/null is how some turn a file off).
+    if (why) *why = "will not replace " + path + ": not a regular file";
+    return false;
+  }
+  if (exists && !MayWrite(path, old)) {
+    errno = EACCES;
+    return fail("will not replace read-only " + path);
+  }
+  // Made private at first, then given the old file's mode: a private file is
+  // never readable by others on its way.
+  struct stat like = old;
+  const bool hasLike = exists || (!modeOf.empty() && ::stat(modeOf.c_str(), &like) == 0 && S_ISREG(like.st_mode));
+  errno = 0;
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, hasLike ? 0600 : 0644);
+  if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) {
+    KeepBackup(path, backupPath);
+    return RewriteInPlace(path, data, why);
+  }
   if (fd < 0) return fail("cannot create " + temp);
-  long done = 0, size = static_cast<long>(data.size());
-  while (done < size) {
-    errno = 0;
-    long n = hooks.write(fd, data.data() + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0 && errno == 0) errno = ENOSPC;
-      int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return fail("cannot write " + temp);
+  if (hasLike) {
+    // The owner first: a change of owner may clear the mode's special bits.
+    // Only root may give a file away; a group of ours is still kept.
+    if ((like.st_uid != ::geteuid() || like.st_gid != ::getegid()) &&
+        ::fchown(fd, like.st_uid, like.st_gid) != 0 && like.st_gid != ::getegid()) {
+      [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), like.st_gid);
     }
-    done += n;
+    ::fchmod(fd, like.st_mode & 07777);
+  }
+  if (!WriteAll(fd, data)) {
+    CloseAfterFailure(fd);
+    return fail("cannot write " + temp);
   }
   errno = 0;
   if (hooks.fsync(fd) != 0) {
-    int saved = errno;
-    ::close(fd);
-    errno = saved;
+    CloseAfterFailure(fd);
     return fail("cannot sync " + temp);
   }
   if (::close(fd) != 0) return fail("cannot close " + temp);
-  if (!backupPath.empty() && FileType(path) == 1) {
-    // A hard link keeps the old file under the backup name without a moment
-    // in which path is missing.
-    ::unlink(backupPath.c_str());
-    if (::link(path.c_str(), backupPath.c_str()) != 0) {
-      std::string old;
-      if (ReadAllBytes(path, old)) AtomicWrite(backupPath, old, nullptr, "");
-    }
-  }
+  KeepBackup(path, backupPath);
   errno = 0;
   if (hooks.rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp);
   RemoveLeftTemps(path);
@@ -301,33 +449,70 @@ bool AtomicWrite(const std::string& named, const std::string& data, std::string*
   return true;
 }
 
-bool LockFile(const std::string& path, FileLock& lock, std::string* why) {
-  lock.path = ResolvedPath(path) + ".lock";
+namespace {
+
+// The lock file, opened, or -1 with why it cannot serve.
+int OpenLockFile(const std::string& path, std::string& whyNot) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Another user's lock file can still be locked through a read-only handle.
+  if (fd < 0 && (errno == EACCES || errno == EPERM))
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    whyNot = path + ": " + std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    whyNot = path + ": not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool LockFile(const std::string& path, FileLock& lock, std::string* why, int waitMs) {
+  const std::string file = ResolvedPath(path);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  lock = FileLock();
   for (;;) {
-    lock.fd = ::open(lock.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    lock.path = file + ".lock";
+    lock.removable = true;
+    lock.fd = OpenLockFile(lock.path, lock.fallback);
     if (lock.fd < 0) {
-      if (why) *why = "cannot create " + lock.path + ": " + std::strerror(errno);
-      return false;
+      // A lock file that cannot be used would stop every save for good; the
+      // folder is there whenever the file is.
+      lock.path = FolderOf(file);
+      lock.removable = false;
+      lock.fd = ::open(lock.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (lock.fd < 0) {
+        if (why) *why = "cannot lock " + lock.path + ": " + std::strerror(errno);
+        return false;
+      }
     }
-    // Another copy holds it only while it saves; one that holds it far longer
-    // is stuck, and waiting for it would freeze this game too.
-    int tries = 0;
+    // Another copy holds it only while it saves. The wait is short: a game
+    // waiting for it would stop its frames, and the save can be tried again.
     while (::flock(lock.fd, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries > 1000) {
-        const int err = errno == EINTR ? EWOULDBLOCK : errno;
+      const int err = errno;
+      if (err == EINTR) continue;
+      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
         ::close(lock.fd);
         lock.fd = -1;
+        lock.busy = err == EWOULDBLOCK;
         if (why) *why = "cannot lock " + lock.path + ": " + std::strerror(err);
         return false;
       }
-      ::usleep(10000);
+      ::usleep(1000);
     }
     // The holder before us may have removed the file after we opened it; a
     // lock on a removed file guards nothing, so take the one now in its place.
     struct stat held, named;
-    if (::fstat(lock.fd, &held) == 0 && ::stat(lock.path.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      HostBeginSave(ResolvedPath(path));
+    if (!lock.removable ||
+        (::fstat(lock.fd, &held) == 0 && ::stat(lock.path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino)) {
+      lock.file = file;
+      HostBeginSave(file);
       return true;
     }
     ::close(lock.fd);
@@ -336,9 +521,9 @@ bool LockFile(const std::string& path, FileLock& lock, std::string* why) {
 
 void UnlockFile(FileLock& lock) {
   if (lock.fd < 0) return;
-  HostEndSave(lock.path.substr(0, lock.path.size() - std::strlen(".lock")));
+  HostEndSave(lock.file);
   // Removed while still held, so that no one can lock it in between.
-  ::unlink(lock.path.c_str());
+  if (lock.removable) ::unlink(lock.path.c_str());
   ::close(lock.fd);
   lock.fd = -1;
 }

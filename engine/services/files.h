@@ -12,9 +12,23 @@ int FileType(const std::string& path);
 // Relative paths resolve against the current folder; 1 on success.
 int ChangeDir(const std::string& path);
 std::string CurrentDir();
-// Whole file as bytes; false when it cannot be read (a missing file, a folder,
-// no permission, an I/O error), with the reason in why.
+// True when nothing is at path, or path is a link to nothing: a file that may
+// be created. A link loop, a folder or a device is not missing.
+bool PathIsMissing(const std::string& path);
+// The most ReadAllBytes takes: no file of the game comes near it, and an
+// endless one (a growing log, a device behind a link) must not eat the memory.
+constexpr long kMaxReadBytes = 64L << 20;
+// Whole file as bytes; false when it cannot be read (a missing file, anything
+// but a regular file, a file over kMaxReadBytes, no permission, an I/O error),
+// with the reason in why. It never blocks: a FIFO is refused, not opened for good.
 bool ReadAllBytes(const std::string& path, std::string& out, std::string* why = nullptr);
+// Why bytes cannot be a text file the game wrote or an editor saved (a UTF-16
+// or UTF-32 byte-order mark, binary content); empty when they can.
+std::string NotPlainText(std::string_view bytes);
+// The lines of a text file as views into bytes: a UTF-8 byte-order mark is
+// skipped, and CR, LF and CR LF each end a line (so does a zero byte), so a
+// file from any editor splits the same. Always at least one line.
+std::vector<std::string_view> TextLines(std::string_view bytes);
 // The file a path names after following symbolic links (the path itself when
 // it is not a link): the file to replace so that a link stays a link.
 std::string ResolvedPath(const std::string& path);
@@ -45,21 +59,32 @@ std::string_view NextLineOf(std::string_view bytes, size_t& pos);
 // write a temporary named after path and this process (so that two copies of
 // the game never write the same one), fsync, rename over path, fsync the
 // folder. A symbolic link is followed: the file it names is replaced in its
-// own folder and the link stays.
-// With keepBackup the replaced file is kept as backupPath first.
+// own folder and the link stays. Only a regular file is replaced (a device,
+// a FIFO or a link loop is refused), and only one this process may write: a
+// read-only file stays. The new file keeps the old one's mode, and its owner
+// and group where the process may set them; a new file takes modeOf's mode
+// when that file exists. Where the folder takes no new file but the file is
+// writable (a shared folder), the file is rewritten in place, whole, then synced.
+// With backupPath the replaced file is kept as backupPath first.
 // Returns true on success; on failure why says what failed.
 bool AtomicWrite(const std::string& path, const std::string& data, std::string* why = nullptr,
-                 const std::string& backupPath = "");
+                 const std::string& backupPath = "", const std::string& modeOf = "");
 
 // An advisory lock shared between processes, on "path.lock" beside the file
-// path names (after links). Waits up to ten seconds for it; false with the
-// reason when the lock file cannot be made or the lock is not had in time.
-// UnlockFile removes the lock file.
+// path names (after links). When that lock file cannot be used (a folder of
+// that name, one this user may not open) the folder is locked instead, and
+// fallback says why. Waits at most waitMs for another holder; false with the
+// reason (busy is set) when the lock is not had in time, or when nothing can
+// be locked. UnlockFile removes the lock file.
 struct FileLock {
   int fd = -1;
   std::string path;
+  bool removable = false;  // a lock file of ours, removed when unlocked
+  bool busy = false;       // another process held it for the whole wait
+  std::string fallback;    // why the folder was locked instead of the lock file
+  std::string file;        // the file whose save the lock guards
 };
-bool LockFile(const std::string& path, FileLock& lock, std::string* why = nullptr);
+bool LockFile(const std::string& path, FileLock& lock, std::string* why = nullptr, int waitMs = 0);
 void UnlockFile(FileLock& lock);
 
 // The seam that tests use to make reads and writes fail (an I/O error, a full

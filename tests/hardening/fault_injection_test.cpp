@@ -134,13 +134,15 @@ TEST_F(FaultInjection, ScoreFileKeepsTheOldListWhateverFails) {
   b.Score = 340, b.Name = "Bo", b.Timestamp = 64620279600, b.Quit = 1, b.Best[30] = 1;
   const std::string old = ScoresText({a});
   WriteTestFile(path, old);
-  ScoreData().ScoreList = {a, b};
+  LoadScores();  // a run that found a and then added b
+  ScoreData().ScoreList.push_back(b);
   const std::string wanted = ScoresText({a, b});
   for (const Fault& fault : FaultsFor(wanted.size())) {
     folder.ClearLog();
     ::unlink((path + ".bak").c_str());
     const std::set<std::string> before = FilesIn(folder.game);
     Frame().messages.clear();
+    ScoreData().shownFailure.clear();  // each fault as the run's first: a repeat is shown once
     fault.install();
     EXPECT_FALSE(SaveScores()) << fault.name;
     ResetFileHooks();

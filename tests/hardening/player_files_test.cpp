@@ -1,9 +1,15 @@
 // The player's files in the trouble an ordinary player meets: a file that
 // cannot be read, damaged lines, two or three copies of the game in one
 // folder, a close at the name prompt, runs that are not the player's, a log
-// folder that cannot be written. Each starts from a real file and goes
-// through the real save path or the real executable.
+// folder that cannot be written; and in a hostile world: identical games at
+// once, editors' encodings, things that are not files, locks that cannot be
+// used, permissions, a setting changed back, a run without sound. Each starts
+// from a real file and goes through the real save path or the real executable.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +17,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -126,7 +134,7 @@ std::list<Scores> ScoresIn(const std::string& dir) {
 std::vector<std::string> LeftOvers(const std::vector<std::string>& folders) {
   std::vector<std::string> found;
   for (const std::string& folder : folders) {
-    const std::string cmd = "ls '" + folder + "'/*.tmp '" + folder + "'/*.lock 2>/dev/null";
+    const std::string cmd = "ls -d '" + folder + "'/*.tmp '" + folder + "'/*.lock 2>/dev/null";
     if (FILE* p = popen(cmd.c_str(), "r")) {
       char line[4096];
       while (fgets(line, sizeof line, p)) found.push_back(line);
@@ -213,10 +221,10 @@ TEST_F(PlayerFiles, ADamagedLineCostsAtMostItsRecord) {
     const Scores& kept = *std::next(list.begin());
     EXPECT_EQ(kept.Name, "Middle") << c.damage;
     EXPECT_EQ(kept.Best[2], c.slotsKept ? 7 : 0) << c.damage;
-    // The save mends the file, and the backup is the file as it was found.
-    ASSERT_TRUE(SaveScores()) << c.damage;
+    // The next game's save mends the file, and the backup is the file as it was found.
+    AddScoreRecord(Record(50, "Next", 64620354000, 4));
     EXPECT_EQ(Bytes(kScoreBackup), damaged) << c.damage;
-    EXPECT_EQ(ParseScores(Bytes(kScoreFile)).size(), 3u) << c.damage;
+    EXPECT_EQ(ParseScores(Bytes(kScoreFile)).size(), 4u) << c.damage;
   }
   ChangeDir(home);
 }
@@ -319,4 +327,374 @@ TEST(PlayerFilesRun, TheLogGoesToStandardErrorWhenDebugTxtCannotBeWritten) {
   EXPECT_NE(err.find("Could not write Debug.txt"), std::string::npos) << err;
   EXPECT_NE(err.find("Grabbing Previous Scores\n"), std::string::npos) << err;
   EXPECT_NE(err.find("Finished Loading\n"), std::string::npos) << err;
+}
+
+// --- the last corners: identical games, editors, special files, locks, permissions ---
+
+namespace {
+
+// The same game, finished in the same second by every copy.
+const Scores kTwin = Record(700, "Player", 64620353109, 1);
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& a, const std::string& b = "") {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+  });
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st = {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+// Tests run as root, whom permissions do not stop: the player is "nobody"
+// then, and the current user otherwise.
+const uid_t kPlayer = ::geteuid() == 0 ? 65534 : ::geteuid();
+const gid_t kPlayerGroup = ::geteuid() == 0 ? 65534 : ::getegid();
+
+void GiveToPlayer(const std::string& path, mode_t mode) {
+  ASSERT_EQ(::chown(path.c_str(), kPlayer, kPlayerGroup), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Runs fn in a child process as the player; fn's answer (empty when all went
+// well, else what did not) comes back through a pipe.
+std::string AsPlayer(const std::function<std::string()>& fn) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string answer;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kPlayerGroup, kPlayerGroup, kPlayerGroup) != 0 ||
+                             ::setresuid(kPlayer, kPlayer, kPlayer) != 0)) {
+      answer = std::string("cannot become the player: ") + std::strerror(errno);
+    } else {
+      answer = fn();
+    }
+    if (::write(fds[1], answer.data(), answer.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  ::close(fds[1]);
+  std::string answer;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, size_t(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : "the player's process failed";
+}
+
+// What a player's run does with the score file: one game added and named.
+std::string PlayOneGame() {
+  LoadScores();
+  const Scores game = Record(42, "Player", 64620360000, 2);
+  AddScoreRecord(game);
+  RenameScoreRecord(game, "Bee");
+  return "";
+}
+
+}  // namespace
+
+TEST_F(PlayerFiles, IdenticalGamesFromCopiesAtOnceAllStay) {
+  // Each copy loads the file, then each adds the very same game, then each
+  // gives it the same name; the orders are those of copies ending at once.
+  const struct {
+    int copies;
+    std::vector<int> adds, renames;
+  } cases[] = {
+      {2, {0, 1}, {0, 1}},
+      {2, {0, 1}, {1, 0}},
+      {3, {0, 1, 2}, {2, 0, 1}},
+      {3, {2, 1, 0}, {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    const std::string label = std::to_string(c.copies) + " copies";
+    ASSERT_EQ(ChangeDir(MakeTempDir()), 1);
+    WriteTestFile(kScoreFile, ScoresText({Record(10, "Old", 64620350000, 3)}));
+    std::vector<ScoreState> copies(size_t(c.copies));
+    for (ScoreState& copy : copies) {
+      ScoreData() = ScoreState();
+      LoadScores();
+      copy = ScoreData();
+    }
+    auto as = [&](int n, const std::function<void()>& act) {
+      ScoreData() = copies[size_t(n)];
+      act();
+      copies[size_t(n)] = ScoreData();
+    };
+    for (int n : c.adds) as(n, [] { AddScoreRecord(kTwin); });
+    // The one player types the same name in every copy.
+    for (int n : c.renames) as(n, [] { RenameScoreRecord(kTwin, "Ann"); });
+    std::vector<std::string> expected(size_t(c.copies), "Ann");
+    expected.push_back("Old");
+    EXPECT_EQ(Names(ParseScores(Bytes(kScoreFile))), expected) << label;
+  }
+}
+
+TEST_F(PlayerFiles, EditorsEncodingsReadOrAreLeftAlone) {
+  GameFolderFixture folder;
+  const std::list<Scores> three = {Record(120, "Ann", 64620353109, 1), Record(80, "Bo", 64620353000, 2),
+                                   Record(60, "Cy", 64620352000, 3)};
+  std::string crOnly = ScoresText(three);
+  std::erase(crOnly, '\n');
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : ScoresText(three)) utf16 += std::string{ch, '\0'};
+  const struct {
+    std::string name, bytes, unreadable;
+  } cases[] = {
+      {"UTF-8 mark", "\xEF\xBB\xBF" + ScoresText(three), ""},
+      {"CR only", crOnly, ""},
+      {"UTF-16", utf16, "UTF-16 text"},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    folder.ClearLog();
+    ::unlink(kScoreBackup.c_str());
+    WriteTestFile(kScoreFile, c.bytes);
+    LoadScores();
+    EXPECT_TRUE(SaveScores() || !c.unreadable.empty()) << c.name;
+    EXPECT_EQ(Bytes(kScoreFile), c.bytes) << c.name << ": a run that changed nothing wrote";
+    EXPECT_EQ(FileType(kScoreBackup), 0) << c.name;
+    AddScoreRecord(Record(5, "New", 64620354000, 4));
+    if (c.unreadable.empty()) {
+      const std::list<Scores> saved = ParseScores(Bytes(kScoreFile));
+      ASSERT_EQ(saved.size(), 4u) << c.name;
+      EXPECT_EQ(std::next(saved.begin())->Score, 120) << c.name;
+      EXPECT_EQ(std::next(saved.begin())->Quit, 0) << c.name;
+      EXPECT_EQ(Bytes(kScoreBackup), c.bytes) << c.name;
+    } else {
+      ShowUnreadableFiles();
+      SaveScores();
+      EXPECT_EQ(Bytes(kScoreFile), c.bytes) << c.name;
+      EXPECT_EQ(FileType(kScoreBackup), 0) << c.name;
+      EXPECT_TRUE(HasLine(folder.LogLines(), "Could not read scores.dat : " + c.unreadable)) << c.name;
+      EXPECT_EQ(MessagesContaining("Could not read scores.dat"), 1) << c.name;
+    }
+  }
+  // Setup.ini is read the same way.
+  const std::string setup = "[Graphics]\rWidth=1024\rHeight=768\r";
+  WriteTestFile(folder.files + "/Setup.ini", setup);
+  Reset();
+  ChangeDir("..");
+  ReadSetup(AudioDrivers());
+  ChangeDir("241");
+  EXPECT_EQ(::Setup().settings[kSetWidth], 1024);
+  EXPECT_EQ(::Setup().settings[kSetHeight], 768);
+}
+
+TEST_F(PlayerFiles, OnlyRegularFilesAreReadOrReplaced) {
+  GameFolderFixture folder;
+  const struct {
+    std::string kind;
+    std::function<int(const std::string& path, const std::string& dir)> make;
+  } kinds[] = {
+      {"FIFO", [](const std::string& path, const std::string&) { return ::mkfifo(path.c_str(), 0644); }},
+      // A node of its own, never the system's: a fault would replace this one.
+      {"link to an endless device",
+       [](const std::string& path, const std::string& dir) {
+         const std::string zero = dir + "/zero";
+         return ::mknod(zero.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0
+                    ? -1
+                    : ::symlink(zero.c_str(), path.c_str());
+       }},
+      {"device node",
+       [](const std::string& path, const std::string&) {
+         return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3));
+       }},
+      {"link loop", [](const std::string& path, const std::string&) { return ::symlink(path.c_str(), path.c_str()); }},
+  };
+  const struct {
+    std::string name, path;
+    std::function<void()> run;
+  } files[] = {
+      {"scores.dat", folder.game + "/scores.dat",
+       [] {
+         LoadScores();
+         AddScoreRecord(NewScoreRecord(99, 1, 0));
+       }},
+      {"Setup.ini", folder.files + "/Setup.ini",
+       [] {
+         ChangeDir("..");
+         ReadSetup(AudioDrivers());
+         ChangeDir("241");
+         ::Setup().settings[kSetMasterVolume] = 10;
+         SaveSetup();
+       }},
+  };
+  for (const auto& f : files) {
+    for (const auto& k : kinds) {
+      Reset();
+      folder.ClearLog();
+      const std::string label = f.name + " as a " + k.kind;
+      const std::string dir = MakeTempDir();
+      if (k.make(f.path, dir) != 0) {
+        std::printf("[  SKIPPED ] %s: cannot make it here (%s)\n", label.c_str(), std::strerror(errno));
+        continue;
+      }
+      const struct stat before = StatOf(f.path);
+      f.run();  // must come back: nothing waits for a writer or reads for ever
+      const struct stat after = StatOf(f.path);
+      EXPECT_EQ(after.st_mode, before.st_mode) << label;
+      EXPECT_EQ(after.st_ino, before.st_ino) << label << ": replaced";
+      EXPECT_EQ(after.st_rdev, before.st_rdev) << label;
+      EXPECT_TRUE(HasLine(folder.LogLines(), "Could not read " + f.name)) << label;
+      EXPECT_EQ(LeftOvers({folder.files, folder.game, dir}), std::vector<std::string>()) << label;
+      ::unlink(f.path.c_str());
+    }
+  }
+}
+
+TEST_F(PlayerFiles, FilesKeepTheirModeAndOwner) {
+  GameFolderFixture folder;
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  // Root plays in the player's folder: the files stay the player's and private.
+  ASSERT_EQ(::chmod(folder.root.c_str(), 0755), 0);
+  WriteTestFile("scores.dat", ScoresText({Record(10, "Old", 64620350000, 3)}));
+  WriteTestFile(folder.files + "/Setup.ini", "Master = 80\r\n");
+  for (const std::string& path : {folder.game + "/scores.dat", folder.files + "/Setup.ini"}) GiveToPlayer(path, 0640);
+  PlayOneGame();
+  ChangeDir("..");
+  ReadSetup(AudioDrivers());
+  ChangeDir("241");
+  ::Setup().settings[kSetMasterVolume] = 30;
+  SaveSetup();
+  for (const std::string& path :
+       {folder.game + "/scores.dat", folder.game + "/scores.dat.bak", folder.files + "/Setup.ini"}) {
+    const struct stat st = StatOf(path);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << path;
+    EXPECT_EQ(st.st_uid, kPlayer) << path;
+    EXPECT_EQ(st.st_gid, kPlayerGroup) << path;
+  }
+  EXPECT_EQ(ParseScores(Bytes("scores.dat")).size(), 2u);
+}
+
+TEST_F(PlayerFiles, APlayerSavesWhateverTheFolderAndLockAllow) {
+  GameFolderFixture folder;
+  ASSERT_EQ(::chmod(folder.root.c_str(), 0755), 0);
+  const std::string scores = folder.game + "/scores.dat", lock = scores + ".lock";
+  const std::string old = ScoresText({Record(10, "Old", 64620350000, 3)});
+  // Each case: the folder as the player finds it, and what the player's run must leave.
+  const struct {
+    std::string name;
+    std::function<void()> prepare;
+    int records;         // in the file afterwards
+    std::string logged;  // a line of the log ("" for none)
+    bool asRoot = false;  // the case needs a second user
+  } cases[] = {
+      {"a private file keeps its mode", [&] { GiveToPlayer(scores, 0600); }, 2, ""},
+      {"a read-only file is left alone", [&] { GiveToPlayer(scores, 0444); }, 1, "read-only"},
+      {"a shared folder: the file is rewritten in place",
+       [&] {
+         ASSERT_EQ(::chmod(folder.game.c_str(), 0755), 0);
+         ASSERT_EQ(::chown(folder.game.c_str(), 0, 0), 0);
+         GiveToPlayer(scores, 0644);
+       },
+       2, "locking the folder", true},
+      {"a folder named as the lock", [&] { ASSERT_EQ(::mkdir(lock.c_str(), 0755), 0); }, 2, "Cannot use"},
+      {"a lock file with mode 000",
+       [&] {
+         WriteTestFile(lock, "");
+         GiveToPlayer(lock, 0);
+       },
+       2, "Cannot use"},
+      {"another user's stale lock",
+       [&] {
+         WriteTestFile(lock, "");
+         ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+       },
+       2, "Cannot use", true},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    folder.ClearLog();
+    if (c.asRoot && ::geteuid() != 0) {
+      std::printf("[  SKIPPED ] %s: needs root to make a second user's files\n", c.name.c_str());
+      continue;
+    }
+    std::system(("rm -rf '" + folder.game + "'/scores.dat*").c_str());
+    GiveToPlayer(folder.game, 0755);
+    WriteTestFile(scores, old);
+    GiveToPlayer(scores, 0644);
+    c.prepare();
+    const struct stat before = StatOf(scores);
+    const std::string answer = AsPlayer([] {
+      PlayOneGame();
+      const size_t kept = ScoreData().ScoreList.size();
+      if (kept != 2) return "the run keeps " + std::to_string(kept) + " records";
+      // Tried after the game and again after its name: shown once.
+      if (MessagesContaining("Could not save") > 1) return std::string("the failure is shown more than once");
+      return std::string();
+    });
+    EXPECT_EQ(answer, "") << c.name;
+    const std::list<Scores> saved = ParseScores(Bytes(scores));
+    EXPECT_EQ(int(saved.size()), c.records) << c.name;
+    if (c.records == 2) {
+      EXPECT_EQ(Names(saved), (std::vector<std::string>{"Bee", "Old"})) << c.name;
+    }
+    const struct stat after = StatOf(scores);
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(after.st_uid, kPlayer) << c.name;
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(HasLine(folder.LogLines(), c.logged)) << c.name << ": no log line with " << c.logged;
+    }
+    // Nothing left but an unusable lock that was there before.
+    EXPECT_EQ(LeftOvers({folder.game}).size(), FileType(lock) != 0 ? 1u : 0u) << c.name;
+    ::chmod(folder.game.c_str(), 0755);
+  }
+}
+
+TEST_F(PlayerFiles, AnotherCopysLockCostsNoRecord) {
+  GameFolderFixture folder;
+  LoadScores();
+  const int held = ::open("scores.dat.lock", O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const Scores game = Record(42, "Player", 64620360000, 2);
+  AddScoreRecord(game);  // comes back at once: the other copy is still saving
+  EXPECT_EQ(FileType(kScoreFile), 0);
+  EXPECT_EQ(ScoreData().ScoreList.size(), 1u);
+  ::close(held);
+  RenameScoreRecord(game, "Bee");
+  EXPECT_EQ(Names(ParseScores(Bytes(kScoreFile))), std::vector<std::string>{"Bee"});
+}
+
+TEST_F(PlayerFiles, ASettingChangedBackIsSaved) {
+  GameFolderFixture folder;
+  const std::string path = folder.files + "/Setup.ini";
+  WriteTestFile(path, "; mine\r\nWidth=800\r\nHeight=600\r\nMaster = 50\r\n");
+  auto readAgain = [] {
+    ChangeDir("..");
+    ReadSetup(AudioDrivers());
+    ChangeDir("241");
+  };
+  readAgain();
+  int* s = ::Setup().settings;
+  s[kSetWidth] = 1024, s[kSetHeight] = 768, s[kSetMasterVolume] = 90;
+  SaveSetup();
+  s[kSetWidth] = 800, s[kSetHeight] = 600, s[kSetMasterVolume] = 50;
+  SaveSetup();
+  SetDefaultSettings();
+  s[kSetMasterVolume] = 0;
+  readAgain();
+  EXPECT_EQ(s[kSetWidth], 800);
+  EXPECT_EQ(s[kSetHeight], 600);
+  EXPECT_EQ(s[kSetMasterVolume], 50);
+}
+
+TEST(PlayerFilesRun, AHeadlessFirstRunLeavesTheNextOneItsSound) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "a run with sound needs a display (scripts/run_tests.sh gives one)";
+  const std::string dir = GameCopy();
+  ASSERT_EQ(RunIn(dir, GameCommand("--headless --frames 100")), 0);
+  // SDL's disk driver stands for a sound device: what it plays goes to a file.
+  ASSERT_EQ(RunIn(dir, GameCommand("--tune space --frames 200",
+                                   "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + dir + "/sound.raw' "
+                                   "ZANKU_OPENAL_LIBRARY=libzanku-no-openal.so.1")),
+            0);
+  const std::string sound = Bytes(dir + "/sound.raw");
+  EXPECT_NE(sound.find_first_not_of('\0'), std::string::npos)
+      << sound.size() << " bytes of silence\n" << Bytes(dir + "/Files/Setup.ini") << Bytes(dir + "/Files/Debug.txt");
+  EXPECT_NE(Bytes(dir + "/Files/Debug.txt").find("\tAudio Driver : FreeAudio\r\n"), std::string::npos);
 }

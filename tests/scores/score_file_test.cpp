@@ -186,7 +186,11 @@ TEST_F(ScoreFile, DamagedFilesLoadWithoutHarm) {
   Put(noise);
   LoadScores();
   DrawBoardOfNewest();
-  EXPECT_TRUE(SaveScores());  // whatever was read can be written back
+  // Binary content is no score file: nothing read, and it is never written over.
+  EXPECT_TRUE(List().empty());
+  List().push_back(NewScoreRecord(5, 1, 0));
+  EXPECT_FALSE(SaveScores());
+  EXPECT_EQ(Get(kScoreFile), noise);
 
   std::string hundred = "1";
   for (int i = 2; i <= 100; ++i) hundred += "|" + std::to_string(i);
