@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
@@ -34,8 +35,20 @@ EngineTestState& TestState() {
   return state;
 }
 
-// Whole frames a second for frames that took totalMs together.
-int LevelRate(int totalMs, int frames) { return totalMs > 0 ? frames * 1000 / totalMs : 1000; }
+// A level holds the rate when its frames cost no more than a frame at
+// target - 2 may last. What a frame costs says what the machine can do; how
+// long frames lasted says as much about the other programs running, and the
+// beat leaves no slack to tell the two apart. The work is counted in CPU time
+// (the driver's rasterising included), the middle of the level's frames; the
+// presentation as long as the quickest of them took, since other programs
+// only ever make it take longer.
+bool LevelHolds(std::vector<double> workMs, const std::vector<double>& presentMs, int target) {
+  std::sort(workMs.begin(), workMs.end());
+  const size_t n = workMs.size();
+  const double work = (workMs[(n - 1) / 2] + workMs[n / 2]) / 2;
+  const double present = *std::min_element(presentMs.begin(), presentMs.end());
+  return work + present <= 1000.0 / (target - 2);
+}
 
 void DrawTestFrame(int count, int spriteScale) {
   const GraphicsState& g = Gfx();
@@ -134,19 +147,16 @@ void EngineTest(int targetFps, int spriteScale) {
   WriteLog("Starting Engine Test");
   WriteLog("Aiming for " + std::to_string(target) + "," + std::to_string(spriteScale));
   for (int count = kFirstLoad; count <= kLastLoad; count += kLoadStep) {
-    // A level is judged by its own frames, leaving out the slowest: a single
-    // hitch (the desktop, another program) is not what the load costs, and the
-    // smoothed rate would still be recovering from it when the level ends.
-    int total = 0, slowest = 0;
+    std::vector<double> work, present;
     for (int frame = 0; frame < kFramesPerLoad; ++frame) {
       DrawTestFrame(count, spriteScale);
-      total += f.frameMs;
-      slowest = std::max(slowest, f.frameMs);
+      work.push_back(f.workMs);
+      present.push_back(f.presentCostMs);
     }
-    const int fps = LevelRate(total - slowest, kFramesPerLoad - 1);
     // The first level only warms up: it neither counts nor stops the test.
-    if (fps >= target - 2 && count > kFirstLoad) bestCount = count;
-    if (fps <= target - 2 && count > kFirstLoad) break;
+    if (count == kFirstLoad) continue;
+    if (!LevelHolds(work, present, target)) break;
+    bestCount = count;
   }
   WriteLog("Test Complete");
 

@@ -78,6 +78,43 @@ void DrawOverlay() {
 
 }  // namespace
 
+void WaitForTheBeat(FrameState& f, bool present) {
+  // What is drawn goes to the driver first: a software rasteriser draws it
+  // during the wait instead of after it.
+  if (present) SubmitDrawing();
+  const long long waitEnd = PaceWaitEnd(f.pace, f.frameStart, present);
+  do {
+    Delay(1);
+  } while (3LL * MilliSecs() < waitEnd);
+}
+
+void PresentOnTheBeat(FrameState& f, bool present) {
+  int presentMs = -1;
+  // The precise clock: reading it never counts as a loop waiting on a virtual clock.
+  const double work = WorkMilliSecs(), before = PreciseMilliSecs();
+  if (present) {
+    Flip(0);
+    presentMs = static_cast<int>(PreciseMilliSecs() - before + 0.5);
+  }
+  // What the frame cost: its work (the driver's rasterising during the wait
+  // included, the waiting itself not) and its presentation.
+  f.workMs = work - f.workStart;
+  f.presentCostMs = PreciseMilliSecs() - before;
+
+  f.frameMs = MilliSecs() - f.frameStart;
+  int began = f.frameStart;
+  f.frameStart = MilliSecs();
+  f.workStart = WorkMilliSecs();
+  PaceFrameEnd(f.pace, began, f.frameStart, presentMs);
+  // The rate the player sees: frames presented in the last second, smoothed
+  // in fractions (whole numbers would settle below a steady rate approached
+  // from below).
+  if (present) NotePresent(f.pace, f.frameStart);
+  f.pace.rate = (PresentsInLastSecond(f.pace, f.frameStart) + 2 * f.pace.rate) / 3;
+  f.fpsAverage = static_cast<int>(f.pace.rate + 0.05);
+  f.fpsShown = f.fpsAverage;
+}
+
 FrameState& Frame() {
   static FrameState state;
   return state;
@@ -162,32 +199,11 @@ int EndFrame(int showPointer) {
   f.mouseHit2 = MouseHit(2);
 
   const bool present = !slow || f.dropFrame == 0;
-  const long long waitEnd = PaceWaitEnd(f.pace, f.frameStart, present);
-  do {
-    Delay(1);
-  } while (3LL * MilliSecs() < waitEnd);
-
+  WaitForTheBeat(f, present);
   UpdateMusic();
   UpdateAudio();
   DrawMessages();
-  int presentMs = -1;
-  if (present) {
-    // Peeked, so that measuring never counts as a loop waiting on a virtual clock.
-    int before = PeekMilliSecs();
-    Flip(0);
-    presentMs = PeekMilliSecs() - before;
-  }
-
-  f.frameMs = MilliSecs() - f.frameStart;
-  int began = f.frameStart;
-  f.frameStart = MilliSecs();
-  // The rate is taken on the beat, which the millisecond clock only rounds,
-  // and smoothed in fractions: whole numbers would settle up to two below a
-  // steady rate approached from below, and 60 would read as 58.
-  int beatThirds = PaceFrameEnd(f.pace, began, f.frameStart, presentMs);
-  f.pace.rate = (3000.0 / beatThirds + 2 * f.pace.rate) / 3;
-  f.fpsAverage = static_cast<int>(f.pace.rate + 0.05);
-  f.fpsShown = f.fpsAverage;
+  PresentOnTheBeat(f, present);
   f.dropFrame = 1 - f.dropFrame;
 
   if ((KeyDown(kF4) && (KeyDown(kLAlt) || KeyDown(kRAlt))) || AppTerminate()) CloseProgram();

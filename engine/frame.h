@@ -28,6 +28,9 @@ struct FrameState {
   int blendKind = 1;
   std::list<ment> messages;
   PaceState pace;  // the beat frames are presented on
+  double workStart = 0;    // WorkMilliSecs when the current frame began
+  double workMs = 0;         // the last frame's work, the driver's included (WorkMilliSecs)
+  double presentCostMs = 0;  // how long presenting the last frame took
 };
 FrameState& Frame();
 
@@ -35,6 +38,11 @@ FrameState& Frame();
 void BeginFrame(int clear);
 // Ends a frame; returns the pause menu's answer when it ran (99 = quit), else 0.
 int EndFrame(int showPointer);
+// The end of EndFrame, for screens that present a frame without it: sends the
+// drawing to the driver and waits for the beat...
+void WaitForTheBeat(FrameState& f, bool present);
+// ...then presents (when present) and measures the frame.
+void PresentOnTheBeat(FrameState& f, bool present);
 // Appends an on-screen message.
 void AddMessage(const std::string& text, int c);
 // Draws and ages the on-screen messages (part of EndFrame).

@@ -25,8 +25,7 @@ long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {
   return 3LL * frameStart - pace.beatOffset + kBeatThirds - 3LL * allowance;
 }
 
-int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
-  const bool measured = presentMs >= 0 && PresentAllowance(pace) > kLeastAllowanceMs;
+void PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
   if (presentMs >= 0) {
     pace.costs[pace.nextCost] = presentMs;
     pace.nextCost = (pace.nextCost + 1) % kCostsKept;
@@ -38,12 +37,22 @@ int PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
   // A frame that ends up to 4 ms late stays on the beat (the next one waits
   // that much less), so neither the millisecond clock's rounding nor a
   // presentation a little dearer than the last ones adds up to a slower beat.
-  // So does one that ends early because its presentation cost less than
-  // allowed for. Any other starts the next beat from its own end: a later one,
-  // and an early one under the fixed 2 ms allowance, which keeps a fast
-  // presentation's timing.
-  bool onBeat = late < kLateThirds && (late > -3 || measured);
+  // So does every frame that ends early, whatever its presentation cost: the
+  // next one waits for the beat too, or a cheap presentation would run the
+  // beat fast. Only a later one starts the next beat from its own end.
+  bool onBeat = late < kLateThirds;
   pace.beatOffset = onBeat ? static_cast<int>(late) : 0;
-  long long next = end - pace.beatOffset;
-  return static_cast<int>(std::max(1LL, next - start));
+}
+
+void NotePresent(PaceState& pace, int nowMs) {
+  pace.presents[pace.nextPresent] = nowMs;
+  pace.nextPresent = (pace.nextPresent + 1) % kPresentsKept;
+  pace.presentCount = std::min(pace.presentCount + 1, kPresentsKept);
+}
+
+int PresentsInLastSecond(const PaceState& pace, int nowMs) {
+  int count = 0;
+  for (int i = 0; i < pace.presentCount; ++i)
+    if (nowMs - pace.presents[i] < 1000) ++count;
+  return count;
 }

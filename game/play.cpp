@@ -120,12 +120,15 @@ bool PlayFrame(PlayWorld& world) {
   return true;
 }
 
-void PlayGame() {
+PlayWorld& PlayUntil(const std::function<bool()>& stop) {
   // The seed comes from the clock, or from the script that replays a play.
   SeedRnd(SeedFromClock());
   PlayWorld& world = World();
   StartPlay(world, Flow().livesOption);
   while (!PlayFrame(world)) {
+    if (stop && stop()) break;
   }
-  HandOff(world.play);
+  return world;
 }
+
+void PlayGame() { HandOff(PlayUntil(nullptr).play); }

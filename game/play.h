@@ -1,5 +1,6 @@
 // One play of the level, from loading it to handing the result to the score list.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "game/player.h"
@@ -9,6 +10,9 @@ struct PlayWorld;
 // Runs a play until it ends (all coins, no lives, or Quit), then name entry
 // and the new score record.
 void PlayGame();
+// The play alone, without the hand-off: from its start until it ends or
+// stop, asked after every frame, says so. Gives the world as the play left it.
+PlayWorld& PlayUntil(const std::function<bool()>& stop);
 
 // The start of a play in a world: empties the hazards and pieces, reads the
 // level, places the camera and resets the per-play values. The random

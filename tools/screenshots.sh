@@ -28,7 +28,7 @@ f11() { for f in "$@"; do printf '%s press F11\n%s release F11\n' "$f" "$((f + 2
 mkdir -p "$out"
 title=$(shoot "$(f11 420)" 480 1)
 cp "$title" "$out/title.png"
-mapfile -t play < <(shoot "$(cat "$root/tools/route/route.txt"; f11 1700 2100)" 2200 2)
+mapfile -t play < <(shoot "$(cat "$root/Files/241/route.txt"; f11 1700 2100)" 2200 2)
 cp "${play[0]}" "$out/play-1.png"
 cp "${play[1]}" "$out/play-2.png"
 echo "wrote $out/title.png play-1.png play-2.png"

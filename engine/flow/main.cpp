@@ -19,6 +19,9 @@ void Usage() {
       "  --frames N         ask to close after N frames\n"
       "  --audio-out FILE   write the sound to a WAV file instead of a device\n"
       "  --tune NAME        play the music description NAME on the title screen\n"
+      "  --timedemo         play the shipped route on the real clock, then a floor\n"
+      "                     (clear and present only), and print how the frames went\n"
+      "                     (with --frames N: the route's first N frames of play)\n"
       "  --help             this text");
 }
 
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
       options.audioOut = value("--audio-out");
     } else if (arg == "--tune") {
       options.tune = value("--tune");
+    } else if (arg == "--timedemo") {
+      options.timedemo = true;
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (options.timedemo) options.inputScript = TimedemoRoute();
   if (!InitPlatform(options)) {
     std::fprintf(stderr, "zanku: cannot start (see the messages above)\n");
     return 1;

@@ -17,6 +17,7 @@
 #include "engine/services/platform.h"
 #include "engine/services/text.h"
 #include "engine/setup_file.h"
+#include "engine/timedemo.h"
 #include "game/game_images.h"
 #include "game/play.h"
 #include "music/music.h"
@@ -149,6 +150,15 @@ bool AnyStartControlDown() {
   return false;
 }
 
+// A timedemo measures the play alone and ends the run with its line: no
+// game over, no name entry, no record, nothing saved.
+[[noreturn]] void PlayTimedemo() {
+  StartTimedemo(GetPlatformOptions().frames);
+  PlayUntil(NoteTimedemoFrame);
+  FinishTimedemo();
+  throw ProgramExit{0};
+}
+
 void StartPlay(TitleLoop& t) {
   FlowState& flow = Flow();
   Channel& jingle = Channels().slot[1];
@@ -157,6 +167,7 @@ void StartPlay(TitleLoop& t) {
   flow.gameState = 1;
   if (flow.controlMode == 0) MoveMouse(Gfx().screenWidth, Gfx().screenHeight);
   flow.gameStartTime = MilliSecs();
+  if (GetPlatformOptions().timedemo) PlayTimedemo();
   PlayGame();
   flow.gameState = 0;
   t.heldEscape = true;
@@ -250,6 +261,7 @@ void StartUp() {
   FillCredits(flow);
   HideMouse();
   Frame().frameStart = MilliSecs();
+  Frame().workStart = WorkMilliSecs();
   Frame().drawLimit[1] = 50000;
   Frame().drawLimit[2] = 50000;
   CalibrateJoysticks();
@@ -262,6 +274,8 @@ void StartUp() {
   std::vector<std::string> drivers = AudioDrivers();
   ReadSetup(drivers);
   UsePlaySettingsOfTheRecording();
+  // A timedemo measures a window of the saved size, whatever the player plays in.
+  if (GetPlatformOptions().timedemo) Setup().settings[kSetFullscreen] = 0;
   SelectAudioDriver(drivers);
   const int* s = Setup().settings;
   WriteLog("\tRequested Resolution : " + std::to_string(s[kSetWidth]) + "x" +
@@ -300,6 +314,8 @@ void TitleScreen() {
   TitleLoop t;
   for (;;) TitleFrame(t);
 }
+
+std::string TimedemoRoute() { return "Files/" + GameFolder() + "route.txt"; }
 
 int RunGame() {
   try {

@@ -36,5 +36,7 @@ struct TitleLoop {
 void TitleFrame(TitleLoop& t);
 // Runs the title screen until the program closes.
 void TitleScreen();
+// The route a timedemo plays, from the folder the game starts in.
+std::string TimedemoRoute();
 // The whole program: StartUp then TitleScreen; returns the exit code.
 int RunGame();

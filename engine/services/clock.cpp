@@ -2,8 +2,12 @@
 // game sleeps, so headless and scripted runs are fast and repeat exactly.
 #include "engine/services/clock.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "engine/services/host.h"
 #include "engine/services/input.h"
@@ -16,6 +20,7 @@ struct ClockState {
   bool realSleep = false;
   bool fastForward = false;
   int64_t virtualMs = 0;
+  int64_t virtualWorkMs = 0;  // the part of virtualMs that was not Delay
   int64_t lastSeen = -1;  // spin detection: a loop that only reads the clock must still end
   int sameReads = 0;
   std::chrono::steady_clock::time_point watchStart;  // a watched run's real time at...
@@ -47,6 +52,29 @@ int32_t PeekMilliSecs() {
                 std::chrono::steady_clock::now() - c.start)
                 .count();
   return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
+double PreciseMilliSecs() {
+  ClockState& c = Clock();
+  if (c.virtualOn) return static_cast<double>(c.virtualMs);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.start)
+      .count();
+}
+
+double ProcessCpuMilliSecs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double WorkMilliSecs() {
+  ClockState& c = Clock();
+  if (c.virtualOn) return static_cast<double>(c.virtualWorkMs);
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  const double own = static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  static const double cores = std::max(1u, std::thread::hardware_concurrency());
+  return own + (ProcessCpuMilliSecs() - own) / cores;
 }
 
 int32_t MilliSecs() {
@@ -101,7 +129,10 @@ bool UsingVirtualClock() { return Clock().virtualOn; }
 
 void FastForward(bool on) { Clock().fastForward = on; }
 
-void AdvanceVirtualClock(int ms) { Clock().virtualMs += ms; }
+void AdvanceVirtualClock(int ms) {
+  Clock().virtualMs += ms;
+  Clock().virtualWorkMs += ms;
+}
 
 int32_t SeedFromClock() {
   int seed = 0;

@@ -9,6 +9,17 @@ int32_t MilliSecs();
 // The same clock for services that read it all the time (the sound mixer):
 // unlike MilliSecs, a read never counts as a loop waiting on the clock.
 int32_t PeekMilliSecs();
+// The same clock in fractions of a millisecond, for measuring frames.
+double PreciseMilliSecs();
+// CPU time the whole process has used so far (every thread, the graphics
+// driver's included), in ms.
+double ProcessCpuMilliSecs();
+// A clock of the work the game does, not of its waiting: on the real clock
+// the CPU time of the calling thread plus that of the process's other threads
+// (the graphics driver's) shared over the machine's cores, so other programs
+// that take the cores meanwhile do not count; on the virtual clock, the time
+// it was advanced by anything but Delay (work and presenting in tests).
+double WorkMilliSecs();
 // Sleeps; on the virtual clock it advances time at once (and also sleeps when
 // the run is watched in a window).
 void Delay(int ms);

@@ -209,6 +209,12 @@ void Flip(int sync) {
   PumpEvents();
 }
 
+void SubmitDrawing() {
+  GraphicsServiceState& g = GfxService();
+  FlushBatch();
+  if (g.open) Backend().Submit();
+}
+
 long FlipCount() { return GfxService().flips; }
 
 void SetVirtualPresentCost(int ms) { GfxService().presentCostMs = ms; }

@@ -59,6 +59,9 @@ void Cls();
 // Presents the back buffer and pumps input: 0 at once, -1 waits for the next
 // refresh tick. Counts flips (scripts address events by flip number).
 void Flip(int sync);
+// Sends what is drawn so far to the driver without presenting it: a software
+// rasteriser then draws the frame while the game waits for its beat.
+void SubmitDrawing();
 // Number of Flip calls made so far.
 long FlipCount();
 // On the virtual clock, lets every Flip take ms as presenting takes a real

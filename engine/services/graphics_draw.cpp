@@ -46,20 +46,25 @@ void FlushBatch() {
 // The blend mode the rasteriser is given: a cheaper one where it gives the
 // very same pixels (a software rasteriser pays most for reading back and
 // blending the destination).
-int RasterBlend(int blend, bool binaryAlpha, uint8_t alpha) {
+int RasterBlend(int blend, Texels texels, uint8_t alpha) {
   if (!GfxService().shortcuts) return blend;
+  // An opaque quad (plain colour, or a frame with no clear texel; its border
+  // repeats its edge, so filtering mixes in nothing clear) replaces what is
+  // under it: without the alpha test the rasteriser fills it as a block.
+  if (texels == Texels::kOpaque && alpha == 255 && (blend == AlphaBlend || blend == MaskBlend))
+    return SolidBlend;
   // Every fragment's alpha is 0: blending would give the destination back.
   if (alpha == 0 && (blend == AlphaBlend || blend == LightBlend)) return MaskBlend;
   // Every fragment's alpha is 0 or 1: blending either keeps the destination or
   // replaces it, which the alpha test does without reading it back.
-  if (alpha == 255 && binaryAlpha && blend == AlphaBlend) return MaskBlend;
+  if (alpha == 255 && texels != Texels::kBlended && blend == AlphaBlend) return MaskBlend;
   return blend;
 }
 
-void PushQuad(unsigned texture, bool binaryAlpha, const Vertex* corners) {
+void PushQuad(unsigned texture, Texels texels, const Vertex* corners) {
   GraphicsServiceState& g = GfxService();
   ++g.stats.quads;
-  int blend = RasterBlend(g.blend, binaryAlpha, corners[0].a);
+  int blend = RasterBlend(g.blend, texels, corners[0].a);
   if (g.batching) {
     Enqueue(Primitive::Quads, texture, blend, corners, 4);
     return;
@@ -75,7 +80,7 @@ void PushLine(const Vertex* ends) {
   Enqueue(Primitive::Lines, 0, g.blend, ends, 2);
 }
 
-void PushRect(unsigned texture, bool binaryAlpha, float ox, float oy, float x0, float y0, float x1,
+void PushRect(unsigned texture, Texels texels, float ox, float oy, float x0, float y0, float x1,
               float y1, float u0, float v0, float u1, float v1) {
   const GraphicsServiceState& g = GfxService();
   uint8_t r = uint8_t(g.red), gr = uint8_t(g.green), b = uint8_t(g.blue), a = AlphaByte(g.alpha);
@@ -85,14 +90,14 @@ void PushRect(unsigned texture, bool binaryAlpha, float ox, float oy, float x0, 
   for (int i = 0; i < 4; ++i)
     quad[i] = Vertex{ox + g.ix * lx[i] + g.iy * ly[i], oy + g.jx * lx[i] + g.jy * ly[i], tu[i], tv[i],
                      r, gr, b, a};
-  PushQuad(texture, binaryAlpha, quad);
+  PushQuad(texture, texels, quad);
 }
 
 }  // namespace gfx
 
 using namespace gfx;
 
-void DrawRect(float x, float y, float w, float h) { PushRect(0, true, x, y, 0, 0, w, h, 0, 0, 0, 0); }
+void DrawRect(float x, float y, float w, float h) { PushRect(0, Texels::kOpaque, x, y, 0, 0, w, h, 0, 0, 0, 0); }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
   const GraphicsServiceState& g = GfxService();
@@ -128,7 +133,10 @@ void DrawImage(Image image, float x, float y, int frame) {
   int col = frame % img->columns, row = frame / img->columns;
   float tw = float(img->texels.width), th = float(img->texels.height);
   float px = float(col * (img->width + 2) + 1), py = float(row * (img->height + 2) + 1);
-  PushRect(texture, img->binaryAlpha && !(img->flags & kImageFiltered), x - kTieBiasX,
+  Texels texels = img->boxes[size_t(frame)].opaque                        ? Texels::kOpaque
+                  : img->binaryAlpha && !(img->flags & kImageFiltered) ? Texels::kBinary
+                                                                         : Texels::kBlended;
+  PushRect(texture, texels, x - kTieBiasX,
            y - kTieBiasY, x0 - img->handleX, y0 - img->handleY, x1 - img->handleX,
            y1 - img->handleY, (px + x0) / tw, (py + y0) / th, (px + x1) / tw, (py + y1) / th);
 }

@@ -94,7 +94,7 @@ void DrawText(const std::string& text, float x, float y) {
     if (glyph.w > 0) {
       float x0 = float(pen) / 64.f + float(glyph.left), y0 = float(font.ascent - glyph.top);
       float x1 = x0 + float(glyph.w), y1 = y0 + float(glyph.h);
-      PushRect(texture, !font.filtered, x, y, x0, y0, x1, y1, glyph.x / tw, glyph.y / th,
+      PushRect(texture, font.filtered ? Texels::kBlended : Texels::kBinary, x, y, x0, y0, x1, y1, glyph.x / tw, glyph.y / th,
                (glyph.x + glyph.w) / tw, (glyph.y + glyph.h) / th);
       if (note) note->glyphs.push_back(TransformedBox(x, y, x0, y0, x1, y1));
     }

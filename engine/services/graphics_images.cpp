@@ -40,10 +40,11 @@ void WriteFrame(ImageData& img, int frame, const RgbaImage& src, int sx, int sy)
     }
   }
   img.masks[size_t(frame)] = MaskFromAlpha(src, sx, sy, w, h);
-  FrameBox box{w, h, 0, 0};
+  FrameBox box{w, h, 0, 0, true};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t alpha = src.At(sx + x, sy + y)[3];
+      if (alpha != 255) box.opaque = false;
       if (alpha != 0 && alpha != 255) img.binaryAlpha = false;
       if (alpha == 0) continue;
       box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);

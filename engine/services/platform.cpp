@@ -30,15 +30,16 @@ bool InitPlatform(const PlatformOptions& options) {
   // A script plays the same in a window as headless: both run on the virtual
   // clock, and in a window Delay still sleeps so the run can be watched
   // (unless it is timed: then every frame is drawn as soon as it can be).
-  bool scripted = !options.inputScript.empty();
+  // A timedemo plays its route on the real clock.
+  bool scripted = !options.inputScript.empty() && !options.timedemo;
   UseVirtualClock(options.headless || scripted, scripted && !options.headless && !options.fast);
   InitInputService(!options.headless);
   if (!InitGraphicsService(options.headless))
     std::fprintf(stderr, "zanku: no display could be opened; running without a window\n");
   InitAudioService(options.headless);
-  if (scripted && !LoadInputScript(options.inputScript)) return false;
+  if (!options.inputScript.empty() && !LoadInputScript(options.inputScript)) return false;
   if (!options.recordFile.empty()) StartInputRecording(options.recordFile);
-  if (options.frames >= 0) SetFrameLimit(options.frames);
+  if (options.frames >= 0 && !options.timedemo) SetFrameLimit(options.frames);
   if (!options.audioOut.empty()) StartAudioCapture(options.audioOut);
   p.up = true;
   static bool registered = false;

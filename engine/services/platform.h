@@ -11,6 +11,7 @@ struct PlatformOptions {
   std::string audioOut;       // --audio-out: write the mixer's output to this WAV
   std::string tune;           // --tune: start this music description on the title
   int frames = -1;            // --frames: request a close after this many flips
+  bool timedemo = false;      // --timedemo: the script plays on the real clock; frames counts its play
 };
 
 // Initialises clock, files, input, graphics and audio for the chosen backends.

@@ -1,6 +1,8 @@
 // The shipped route's busiest stretch drawn in a real window, frame by frame:
 // the play's own frames (work plus presenting; the pacing wait runs on a
-// virtual clock, so it costs nothing) at 800 x 600 and 1280 x 720. Needs a
+// virtual clock, so it costs nothing) at 800 x 600 and 1280 x 720, and beside
+// them a floor of as many frames that only clear and present, whose figures
+// the play's are given as multiples of (the machine's load moves both). Needs a
 // display (Xvfb); run with the renderer comparison in the same run:
 //   scripts/run_bench.sh --benchmark_filter='Route|FrameOf'
 #include <benchmark/benchmark.h>
@@ -43,7 +45,7 @@ constexpr double kBeatMs = 1000.0 / 60;
 // play begins at (from the route's own header).
 std::string ShiftedRoute(long shift, long& playBegins) {
   std::string text, out, line;
-  if (!ReadAllBytes(std::string(ZANKU_SOURCE_DIR) + "/tools/route/route.txt", text)) return "";
+  if (!ReadAllBytes(std::string(ZANKU_SOURCE_DIR) + "/Files/241/route.txt", text)) return "";
   std::istringstream in(text);
   playBegins = -1;
   while (std::getline(in, line)) {
@@ -218,11 +220,35 @@ std::vector<double> DrawStretch(const Window& w, size_t first) {
   return out;
 }
 
+// The floor beside it: as many frames of the same window that only clear and
+// present, the least the machine needs to show frames at all. Per frame: wall
+// ms and CPU ms.
+std::vector<double> DrawFloor(const Window& w) {
+  StartPlatform();
+  if (OpenGraphics(w.width, w.height, 0, 60) != 1) return {};
+  SetVirtualResolution(float(w.virtualWidth), float(w.virtualHeight));
+  for (int i = 0; i < kWarmUpFrames; ++i) Cls(), Flip(0);
+  std::vector<double> out;
+  auto last = std::chrono::steady_clock::now();
+  Usage before = UsageNow();
+  for (int i = 0; i < kStretchFrames; ++i) {
+    Cls();
+    Flip(0);
+    auto now = std::chrono::steady_clock::now();
+    Usage after = UsageNow();
+    out.insert(out.end(), {std::chrono::duration<double, std::milli>(now - last).count(),
+                           after.cpuMs - before.cpuMs});
+    last = now, before = after;
+  }
+  CloseGraphics();
+  return out;
+}
+
 void BM_RouteBusiestStretch(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) return state.SkipWithError("needs a display (run under Xvfb)");
   const Window w{int(state.range(0)), int(state.range(1)), int(state.range(2)),
                  int(state.range(3))};
-  std::vector<double> ms;
+  std::vector<double> ms, floorMs, floorCpu;
   std::vector<Usage> used;
   long maxQuads = 0;
   bool tookEveryCoin = false, samePlay = false;
@@ -237,6 +263,12 @@ void BM_RouteBusiestStretch(benchmark::State& state) {
     for (size_t i = 1; i < drawn.size(); i += 4) {
       ms.push_back(drawn[i]);
       used.push_back(Usage{drawn[i + 1], long(drawn[i + 2]), long(drawn[i + 3])});
+    }
+    std::vector<double> floor = InChild([&] { return DrawFloor(w); });
+    if (floor.size() != 2 * kStretchFrames) return state.SkipWithError("no window for the floor");
+    for (size_t i = 0; i < floor.size(); i += 2) {
+      floorMs.push_back(floor[i]);
+      floorCpu.push_back(floor[i + 1]);
     }
   }
   state.counters["median_ms"] = Percentile(ms, 0.5);
@@ -260,6 +292,13 @@ void BM_RouteBusiestStretch(benchmark::State& state) {
       ++longFrames, longCpu += used[i].cpuMs, longPreempted += double(used[i].preempted);
   }
   state.counters["cpu_median_ms"] = Percentile(cpu, 0.5);
+  // The same figures as multiples of the floor drawn in the same run: the
+  // load of the machine moves both alike, so these are what compare between runs.
+  state.counters["floor_median_ms"] = Percentile(floorMs, 0.5);
+  state.counters["floor_cpu_median_ms"] = Percentile(floorCpu, 0.5);
+  state.counters["median_x_floor"] = Percentile(ms, 0.5) / std::max(1e-3, Percentile(floorMs, 0.5));
+  state.counters["p95_x_floor"] = Percentile(ms, 0.95) / std::max(1e-3, Percentile(floorMs, 0.95));
+  state.counters["cpu_x_floor"] = Percentile(cpu, 0.5) / std::max(1e-3, Percentile(floorCpu, 0.5));
   state.counters["faults_per_frame"] = faults / double(ms.size());
   state.counters["preempted_per_frame"] = preempted / double(ms.size());
   state.counters["long_frames"] = longFrames;

@@ -8,6 +8,7 @@
 
 #include "engine/frame.h"
 #include "engine/services/clock.h"
+#include "engine/services/graphics.h"
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"
 #include "tests/engine/engine_fixture.h"
@@ -130,27 +131,34 @@ TEST(EngineTest, TheRateDroppingStopsTheTest) {
   EXPECT_EQ(::Setup().settings[kSetSlowSystem], 1);
 }
 
-TEST(EngineTest, OneHitchInALevelDoesNotDecideIt) {
-  // A machine that holds every load, but stalls for 40 ms at the end of the
-  // 1500 level: once is a hitch, twice in eight frames is the load.
+TEST(EngineTest, WhatFramesCostDecidesNotHitches) {
+  // Frames of 2 ms of work, presented in 12 ms: every load fits the beat,
+  // and so it does when three frames of each eight present in 25 ms (the
+  // desktop, another program). Presenting in 25 ms every frame is a machine
+  // that cannot hold 60: the first level that counts stops the test, and the
+  // floors and the slow-system mode follow.
   struct Case {
-    int hitches;
+    const char* machine;
+    int presentMs, hitchMs, hitchesInEight;
     size_t levels;
-    int main;
-    int slow;
-  } cases[] = {{1, 40, 8000, 0}, {2, 3, 400, 1}};
+    int main, glow, particles, slow;
+  } cases[] = {{"presents in 12 ms", 12, 12, 0, 40, 8000, 8000, 4000, 0},
+               {"12 ms, three 25 ms hitches in eight", 12, 25, 3, 40, 8000, 8000, 4000, 0},
+               {"presents in 25 ms", 25, 25, 0, 2, 1000, 500, 250, 1}};
   for (const Case& c : cases) {
     Headless platform;
     GameFolderFixture folder;
-    int frame1500 = 0;
-    TestRun run = RunEngineTest(folder, [&](int count) {
-      if (count != 1500) return 0;
-      ++frame1500;
-      return frame1500 > 8 - c.hitches ? 40 : 0;
+    int frame = 0;
+    TestRun run = RunEngineTest(folder, [&](int) {
+      SetVirtualPresentCost(frame++ % 8 < c.hitchesInEight ? c.hitchMs : c.presentMs);
+      return 2;
     });
-    EXPECT_EQ(run.framesPerLevel.size(), c.levels) << c.hitches << " hitches";
-    EXPECT_EQ(Frame().drawLimit[1], std::max(c.main, 1000)) << c.hitches << " hitches";
-    EXPECT_EQ(::Setup().settings[kSetSlowSystem], c.slow) << c.hitches << " hitches";
+    SetVirtualPresentCost(0);
+    EXPECT_EQ(run.framesPerLevel.size(), c.levels) << c.machine;
+    EXPECT_EQ(Frame().drawLimit[1], c.main) << c.machine;
+    EXPECT_EQ(Frame().drawLimit[2], c.glow) << c.machine;
+    EXPECT_EQ(Frame().drawLimit[3], c.particles) << c.machine;
+    EXPECT_EQ(::Setup().settings[kSetSlowSystem], c.slow) << c.machine;
   }
 }
 

@@ -115,27 +115,22 @@ TEST_F(FrameTest, MessagesLiveExactly180Frames) {
   EXPECT_EQ(Frame().messages.front().tick, 80);
 }
 
-TEST_F(FrameTest, PacingHoldsAboutSixtyFramesPerSecond) {
-  for (int i = 0; i < 30; ++i) {
-    BeginFrame(1);
-    EndFrame(0);
-  }
-  EXPECT_GE(Frame().frameMs, 15);
-  EXPECT_LE(Frame().frameMs, 17);
-  EXPECT_NEAR(Frame().fpsShown, 62, 4);
-}
-
 // The frame period on a clock and a presentation cost the test controls:
 // presenting is counted in the wait, so 2 ms and 8 ms flips both keep the
 // 1000/60 ms beat; a frame whose work alone overruns it is not padded beyond
-// the one Delay(1) every frame makes; a free flip keeps the 2 ms allowance.
+// the one Delay(1) every frame makes; frames that end early (a free flip, or
+// nothing to do at all) wait for the beat too. The overlay's rate is the
+// frames presented in the last second.
 TEST_F(FrameTest, PacingCountsWhatPresentingCosts) {
   struct Case {
     int workMs, presentMs;
     double periodMs;
     int fps;
-  } cases[] = {
-      {0, 2, 1000.0 / 60, 60}, {3, 8, 1000.0 / 60, 60}, {25, 2, 25 + 1 + 2, 35}, {0, 0, 15, 66}};
+  } cases[] = {{0, 2, 1000.0 / 60, 60},
+               {3, 8, 1000.0 / 60, 60},
+               {25, 2, 25 + 1 + 2, 36},
+               {0, 0, 1000.0 / 60, 60},
+               {1, 1, 1000.0 / 60, 60}};
   for (const Case& c : cases) {
     SetVirtualPresentCost(c.presentMs);
     auto frame = [&] {
@@ -151,6 +146,33 @@ TEST_F(FrameTest, PacingCountsWhatPresentingCosts) {
     EXPECT_EQ(Frame().fpsShown, c.fps) << "work " << c.workMs << " ms, present " << c.presentMs;
   }
   SetVirtualPresentCost(0);
+}
+
+// What the overlay shows is what the player sees: the frames presented in
+// the last second, not an average of each frame's own rate (frames of 17
+// and 31 ms average 46 a second that way, while 42 reach the screen), and
+// in slow-system mode only the frames presented.
+TEST_F(FrameTest, TheOverlayCountsTheFramesPresented) {
+  struct Case {
+    bool slow;
+    int workEveryOtherMs;
+  } cases[] = {{false, 30}, {true, 0}, {true, 20}};
+  for (const Case& c : cases) {
+    ::Setup().settings[kSetSlowSystem] = c.slow ? 1 : 0;
+    int n = 0;
+    auto frame = [&] {
+      BeginFrame(1);
+      if (++n % 2 == 0) AdvanceVirtualClock(c.workEveryOtherMs);
+      EndFrame(0);
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    const long flips = FlipCount();
+    const int began = PeekMilliSecs();
+    for (int i = 0; i < 240; ++i) frame();
+    const double presented = (FlipCount() - flips) * 1000.0 / (PeekMilliSecs() - began);
+    EXPECT_NEAR(Frame().fpsShown, presented, 1.0) << "slow " << c.slow << ", work " << c.workEveryOtherMs;
+  }
+  ::Setup().settings[kSetSlowSystem] = 0;
 }
 
 TEST_F(FrameTest, PresentationThatVariesKeepsTheBeat) {

@@ -37,7 +37,7 @@ void Replay(const std::string& script, const std::string& folder, const std::str
   EXPECT_EQ(0, RunGameIn(folder, arguments)) << "see " << folder << "/run.log";
 }
 
-std::string ShippedRoute() { return SourceDir() + "/tools/route/route.txt"; }
+std::string ShippedRoute() { return SourceDir() + "/Files/241/route.txt"; }
 
 int CoinsOfTheLevel() {
   auto world = NewWorld();

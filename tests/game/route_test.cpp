@@ -15,7 +15,7 @@ namespace {
 TEST(RouteTest, ShippedRouteTakesEveryCoinAndRecordsTheFullCount) {
   if (!GraphicsServiceReady()) GTEST_SKIP() << "needs the graphics service";
   const std::string source = SourceDir();
-  const std::string routePath = source + "/tools/route/route.txt";
+  const std::string routePath = source + "/Files/241/route.txt";
   std::string script;
   ASSERT_TRUE(ReadAllBytes(routePath, script)) << routePath;
 

@@ -137,8 +137,9 @@ void PrintFigures(const RouteResult& r) {
 // it, records the full coin count.
 int WriteAndCheckScript(const Options& o, const RouteResult& r) {
   long playStart = o.playStart;
+  std::string facts;
   if (playStart < 0) {
-    playStart = MeasurePlayStart(o.zanku, o.files);
+    playStart = MeasurePlayStart(o.zanku, o.files, &facts);
     if (playStart < 0) {
       std::fprintf(stderr, "route: could not time the play's start with %s (use --play-start)\n",
                    o.zanku.c_str());
@@ -149,7 +150,7 @@ int WriteAndCheckScript(const Options& o, const RouteResult& r) {
   char summary[160];
   std::snprintf(summary, sizeof summary, "%d of %d coins, %zu frames of play, lives lost: %d.",
                 r.coins, r.coinsTotal, r.inputs.size(), r.livesLost);
-  const std::string script = RouteScript(r.inputs, o.route.seed, playStart, o.name, summary);
+  const std::string script = RouteScript(r.inputs, o.route.seed, playStart, o.name, summary, facts);
   if (!AtomicWrite(o.out, script)) {
     std::fprintf(stderr, "route: cannot write %s\n", o.out.c_str());
     return 1;

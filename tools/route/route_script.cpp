@@ -27,13 +27,14 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 }  // namespace
 
 std::string RouteScript(const std::vector<uint8_t>& inputs, int seed, long playStart,
-                        const std::string& name, const std::string& summary) {
+                        const std::string& name, const std::string& summary,
+                        const std::string& facts) {
   std::ostringstream out;
   out << "# Space Zanku: a route through level 001, found by build/route.\n"
       << "# " << summary << "\n"
       << "# Z is held through start-up and the title; the play begins at frame " << playStart
       << ".\n"
-      << "0 seed " << seed << "\n"
+      << facts << "0 seed " << seed << "\n"
       << "0 press Z\n"
       << playStart << " release Z\n";
   uint8_t held = 0;
@@ -101,7 +102,7 @@ bool RunGameHeadless(const std::string& zanku, const std::string& filesDir,
   return std::system(command.c_str()) != -1;
 }
 
-long MeasurePlayStart(const std::string& zanku, const std::string& filesDir) {
+long MeasurePlayStart(const std::string& zanku, const std::string& filesDir, std::string* facts) {
   // Without a scripted seed the play takes one from the clock, and the
   // recording notes the frame it did so at.
   std::string workDir;
@@ -117,7 +118,11 @@ long MeasurePlayStart(const std::string& zanku, const std::string& filesDir) {
       std::istringstream words(line);
       long frame = 0;
       std::string verb;
-      if (words >> frame >> verb && verb == "seed") start = frame;
+      if (!(words >> frame >> verb)) continue;
+      if (verb == "seed") start = frame;
+      const bool fact = verb == "slowsystem" || verb == "binding" || verb == "widescreen" ||
+                        verb == "enginetest";
+      if (fact && facts) *facts += line + "\n";
     }
   }
   fs::remove_all(workDir);

@@ -37,6 +37,8 @@ class Renderer {
   virtual void Clear() = 0;
   // sync 0 presents at once; -1 waits for the next refresh tick first.
   virtual void Present(int sync) = 0;
+  // Hands the driver everything drawn so far, so it draws while we wait.
+  virtual void Submit() = 0;
   // Texture from top-down RGBA rows; 0 when none could be made.
   virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba, bool filtered) = 0;
   virtual void UpdateTexture(unsigned texture, int x, int y, int width, int height,

@@ -18,6 +18,15 @@ namespace gfx {
 // The smallest rectangle of a frame holding every texel with alpha above 0.
 struct FrameBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool opaque = false;  // every texel of the frame has alpha 255
+};
+
+// What the alpha of a texture's texels can be, which decides the cheapest
+// way to rasterise a quad of it that gives the same pixels.
+enum class Texels {
+  kBlended,  // any alpha (or filtered, which mixes neighbours)
+  kBinary,   // alpha 0 or 255 only, unfiltered
+  kOpaque,   // alpha 255 everywhere it is sampled (and plain colour)
 };
 
 struct ImageData {
@@ -107,13 +116,12 @@ FontData* FindFont(Font font);  // 0 and unknown fonts give the built-in one
 // Sends the waiting batch to the renderer.
 void FlushBatch();
 // Queues one quad (4 corners) or line (2 ends) under the current blend mode.
-void PushQuad(unsigned texture, bool binaryAlpha, const Vertex* corners);
+void PushQuad(unsigned texture, Texels texels, const Vertex* corners);
 void PushLine(const Vertex* ends);
 // Queues a rectangle given in local coordinates, turned and scaled by the
 // current rotation and scale about the origin (ox, oy), tinted by the current
 // colour and alpha; (u0, v0)-(u1, v1) is its part of the texture.
-// binaryAlpha: every texel of the texture has alpha 0 or 255 (and it is not filtered).
-void PushRect(unsigned texture, bool binaryAlpha, float ox, float oy, float x0, float y0, float x1,
+void PushRect(unsigned texture, Texels texels, float ox, float oy, float x0, float y0, float x1,
               float y1, float u0, float v0, float u1, float v1);
 // Makes sure the image's / font's texture exists in the current drawing context.
 unsigned ImageTexture(ImageData& image);

@@ -22,6 +22,7 @@ class HeadlessRenderer final : public Renderer {
   void SetProjection(float, float) override {}
   void Clear() override {}
   void Present(int) override {}
+  void Submit() override {}
   unsigned CreateTexture(int, int, const uint8_t*, bool) override { return ++lastTexture_; }
   void UpdateTexture(unsigned, int, int, int, int, const uint8_t*) override {}
   void DeleteTexture(unsigned) override {}

@@ -143,6 +143,8 @@ class GLRenderer final : public Renderer {
     HostFrameShown();
   }
 
+  void Submit() override { glFlush(); }
+
   unsigned CreateTexture(int width, int height, const uint8_t* rgba, bool filtered) override {
     GLuint id = 0;
     glGenTextures(1, &id);
