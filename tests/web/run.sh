@@ -9,5 +9,5 @@ if [ ! -d "$here/node_modules/puppeteer-core" ]; then
   (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
 fi
 export ZANKU_WEB_ROOT="$root/build-web"
-export ZANKU_ROUTE="$root/tools/route/route.txt"
+export ZANKU_ROUTE="$root/Files/241/route.txt"
 exec node "$here/web_test.mjs" "$@"
