@@ -2,7 +2,7 @@
 # Both install the Debian packages they miss, then build with CMake and Ninja.
 JOBS ?= 2
 
-.PHONY: play test build build-asan deps bench fuzz content clean package
+.PHONY: play test build build-asan deps bench fuzz content clean package web web-zip web-test
 
 play: build
 	./build/zanku $(ARGS)
@@ -43,5 +43,25 @@ package:
 	cd build-package && cpack
 	@ls build-package/*.deb build-package/*.tar.gz
 
+# The game for the browser: build-web/index.html with the .js, .wasm and the
+# packed game data. The libraries built for the browser stay in build-web/deps.
+WEB_ENV = NODE_PATH=/usr/share/nodejs EM_CACHE=$(CURDIR)/build-web/deps/em-cache
+web:
+	@scripts/install_web_deps.sh
+	@[ -f build-web/build.ninja ] || $(WEB_ENV) emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build build-web -j $(JOBS)
+
+# What a static host or a game portal serves.
+web-zip: web
+	rm -f build-web/zanku-web.zip
+	cd build-web && zip -q zanku-web.zip index.html page.css page.js zanku.js zanku.wasm zanku.data
+	@ls -l build-web/zanku-web.zip
+
+# The browser build played in Debian's chromium.
+web-test: web
+	tests/web/run.sh
+
 clean:
 	rm -rf build build-asan build-fuzz build-package
+	@# the libraries built for the browser are kept: they take long to make
+	[ ! -d build-web ] || find build-web -mindepth 1 -maxdepth 1 ! -name deps -exec rm -rf {} +

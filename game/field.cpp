@@ -131,7 +131,9 @@ namespace {
 // to do this frame (a crumble check due, or a launcher at 0). Written without
 // branches so that the compiler vectorises it: every cell of the field spins
 // every frame.
+#ifdef __x86_64__  // other targets (WebAssembly) have one version
 __attribute__((target_clones("avx2", "default")))
+#endif
 bool SpinColumn(int* __restrict angle, const int* __restrict spin, const int* __restrict hits,
                 const int* __restrict kind) {
   int events = 0, wild = 0;

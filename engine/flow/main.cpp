@@ -16,6 +16,7 @@ void Usage(const char* name) {
       "Usage: %s [options]\n"
       "  --headless         run without a window or audio device (virtual clock)\n"
       "  --input FILE       play the scripted events of FILE\n"
+      "  --fast             with --input in a window: draw each frame at once, without waiting\n"
       "  --record FILE      record what the player does to FILE (replay with --input)\n"
       "  --frames N         ask to close after N frames\n"
       "  --audio-out FILE   write the sound to a WAV file instead of a device\n"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
       options.headless = true;
     } else if (arg == "--input") {
       options.inputScript = value("--input");
+    } else if (arg == "--fast") {
+      options.fast = true;
     } else if (arg == "--record") {
       options.recordFile = value("--record");
     } else if (arg == "--frames") {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/services/host.h"
 #include "engine/services/input.h"
 #include "engine/services/quit_signal.h"
 
@@ -52,9 +53,7 @@ void SleepUntil(std::chrono::steady_clock::time_point due) {
     const auto left = due - steady_clock::now();
     if (left <= steady_clock::duration::zero()) return;
     const auto slice = std::min<steady_clock::duration>(left, milliseconds(50));
-    const auto s = duration_cast<seconds>(slice);
-    timespec ts{static_cast<time_t>(s.count()), static_cast<long>(duration_cast<nanoseconds>(slice - s).count())};
-    nanosleep(&ts, nullptr);
+    HostSleep(duration_cast<microseconds>(slice));
   }
 }
 

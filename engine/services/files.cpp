@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/services/host.h"
+
 namespace {
 
 struct StreamRecord {
@@ -438,6 +440,7 @@ bool AtomicWrite(const std::string& named, const std::string& data, std::string*
   errno = 0;
   if (hooks.rename(temp.c_str(), path.c_str()) != 0) return fail("cannot rename " + temp);
   RemoveLeftTemps(path);
+  HostFileSaved(path);
   int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -508,6 +511,8 @@ bool LockFile(const std::string& path, FileLock& lock, std::string* why, int wai
     if (!lock.removable ||
         (::fstat(lock.fd, &held) == 0 && ::stat(lock.path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino)) {
+      lock.file = file;
+      HostBeginSave(file);
       return true;
     }
     ::close(lock.fd);
@@ -516,6 +521,7 @@ bool LockFile(const std::string& path, FileLock& lock, std::string* why, int wai
 
 void UnlockFile(FileLock& lock) {
   if (lock.fd < 0) return;
+  HostEndSave(lock.file);
   // Removed while still held, so that no one can lock it in between.
   if (lock.removable) ::unlink(lock.path.c_str());
   ::close(lock.fd);

@@ -82,6 +82,7 @@ struct FileLock {
   bool removable = false;  // a lock file of ours, removed when unlocked
   bool busy = false;       // another process held it for the whole wait
   std::string fallback;    // why the folder was locked instead of the lock file
+  std::string file;        // the file whose save the lock guards
 };
 bool LockFile(const std::string& path, FileLock& lock, std::string* why = nullptr, int waitMs = 0);
 void UnlockFile(FileLock& lock);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/services/files.h"
+#include "engine/services/host.h"
 
 namespace {
 struct LogState {
@@ -34,6 +35,7 @@ void OpenLog(const std::string& path) {
 
 void WriteLog(const std::string& text) {
   LogState& log = Log();
+  HostEchoLog(text);
   if (log.stream) {
     WriteLine(log.stream, text);
     if (FlushStream(log.stream)) return;

@@ -10,6 +10,7 @@
 #include "engine/services/clock.h"
 #include "engine/services/files.h"
 #include "engine/services/graphics_internal.h"
+#include "engine/services/host.h"
 #include "engine/services/input.h"
 #include "engine/services/input_internal.h"
 #include "engine/services/quit_signal.h"
@@ -33,9 +34,11 @@ bool InitPlatform(const PlatformOptions& options) {
   std::string& scores = p.options.scoresFile;
   if (!scores.empty() && scores[0] != '/') scores = CurrentDir() + "/" + scores;
   // A script plays the same in a window as headless: both run on the virtual
-  // clock, and in a window Delay still sleeps so the run can be watched.
+  // clock, and in a window Delay still sleeps so the run can be watched
+  // (unless it is timed: then every frame is drawn as soon as it can be).
+  // A timedemo plays its route on the real clock.
   bool scripted = !options.inputScript.empty() && !options.timedemo;
-  UseVirtualClock(options.headless || scripted, scripted && !options.headless);
+  UseVirtualClock(options.headless || scripted, scripted && !options.headless && !options.fast);
   InitInputService(!options.headless);
   if (!options.headless) NameDesktopApp(options.appId, options.appName);
   if (!InitGraphicsService(options.headless))
@@ -64,6 +67,7 @@ void ShutdownPlatform() {
   ShutdownAudioService();
   ShutdownGraphicsService();
   ShutdownInputService();
+  HostRunEnded();
 }
 
 const PlatformOptions& GetPlatformOptions() { return Platform().options; }

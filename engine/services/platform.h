@@ -6,6 +6,7 @@
 struct PlatformOptions {
   bool headless = false;      // no window, no audio device, virtual clock
   std::string inputScript;    // --input: scripted events, implies the virtual clock
+  bool fast = false;          // --fast: a script in a window plays as fast as it can draw
   std::string recordFile;     // --record: write what the player did in script form
   std::string audioOut;       // --audio-out: write the mixer's output to this WAV
   std::string tune;           // --tune: start this music description on the title

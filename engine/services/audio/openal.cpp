@@ -3,6 +3,7 @@
 // own mix is streamed into a short queue of OpenAL buffers by a thread that
 // refills whichever buffers have been played, so the game's thread never waits
 // on the device.
+#ifndef __EMSCRIPTEN__  // a tab has no library to load: engine/services/web/openal_web.cpp
 #define AL_NO_PROTOTYPES
 #define ALC_NO_PROTOTYPES
 #include <AL/al.h>
@@ -186,3 +187,4 @@ void CloseOpenALOutput() {
   if (s.device) s.alcCloseDevice(s.device);
   s.device = nullptr;
 }
+#endif

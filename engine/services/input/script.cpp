@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/services/input/event_path.h"
@@ -43,7 +44,18 @@ bool ParseNumber(const std::string& word, T& value) {
 }
 
 bool ParseFloat(const std::string& word, float& value) {
-  return ParseNumber(word, value) && std::isfinite(value);
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library reads no floats with from_chars; strtof
+  // reads the same decimal words once the forms only it takes (a plus sign,
+  // hexadecimal) are turned away.
+  if (word.empty() || word[0] == '+' || word.find_first_of("xXpP") != std::string::npos) return false;
+  char* end = nullptr;
+  value = std::strtof(word.c_str(), &end);
+  if (end != word.c_str() + word.size()) return false;
+#else
+  if (!ParseNumber(word, value)) return false;
+#endif
+  return std::isfinite(value);
 }
 
 bool AllDigits(const std::string& word) {

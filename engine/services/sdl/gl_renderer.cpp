@@ -12,6 +12,7 @@
 
 #include "engine/services/gfx/renderer.h"
 #include "engine/services/graphics_internal.h"
+#include "engine/services/host.h"
 
 namespace gfx {
 namespace {
@@ -39,7 +40,14 @@ class GLRenderer final : public Renderer {
     // A full screen the display will not give is a failure, not a window: the
     // caller falls back to a window itself and tells the player.
     if (fullscreen && !FindMode(width, height, depth, hertz, mode)) return false;
+#ifdef __EMSCRIPTEN__
+    // WebGL 1 is an ES 2 context; the fixed-function calls are emulated over it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -166,8 +174,13 @@ class GLRenderer final : public Renderer {
   void Clear() override { glClear(GL_COLOR_BUFFER_BIT); }
 
   void Present(int sync) override {
+#ifdef __EMSCRIPTEN__
+    (void)sync;  // a tab shows frames on its own beat: the page's turn is the tick
+#else
     if (sync < 0) WaitForTick();
+#endif
     SDL_GL_SwapWindow(window_);
+    HostFrameShown();
   }
 
   void Submit() override { glFlush(); }
@@ -183,7 +196,7 @@ class GLRenderer final : public Renderer {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     while (glGetError() != GL_NO_ERROR) {
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, kTextureFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     bool made = glGetError() == GL_NO_ERROR;
     glBindTexture(GL_TEXTURE_2D, texture_);
     if (!made) {
@@ -253,7 +266,9 @@ class GLRenderer final : public Renderer {
   bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) override {
     if (!context_) return false;
     std::vector<uint8_t> upward(size_t(width) * size_t(height) * 4);
-    glReadBuffer(GL_BACK);
+#ifndef __EMSCRIPTEN__
+    glReadBuffer(GL_BACK);  // WebGL reads the drawing buffer only
+#endif
     // GL counts rows from the bottom; callers want them from the top.
     glReadPixels(x, height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, upward.data());
     size_t row = size_t(width) * 4;
@@ -301,6 +316,11 @@ class GLRenderer final : public Renderer {
     return best >= 0;
   }
 
+#ifdef __EMSCRIPTEN__
+  static constexpr GLint kTextureFormat = GL_RGBA;  // WebGL 1 takes no sized formats
+#else
+  static constexpr GLint kTextureFormat = GL_RGBA8;
+#endif
   static constexpr int kQuadsPerDraw = 16384;  // the most 16-bit indices can reach
 
   // Two triangles per quad, corners 0 1 2 and 0 2 3.

@@ -1,0 +1,141 @@
+// The browser build played in Debian's chromium, headless with software
+// WebGL, served from 127.0.0.1: the title draws, the shipped route played
+// through index.html?input= ends with the record the route claims, and a
+// reload finds that record again in the browser's storage.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(process.env.ZANKU_WEB_ROOT);
+const routeFile = process.env.ZANKU_ROUTE;
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.txt': 'text/plain' };
+
+// build-web/ as a static site, plus the route at /route.txt.
+function serve() {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    let file = url.pathname === '/route.txt' ? routeFile
+      : path.join(root, decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (file !== routeFile && !file.startsWith(root + path.sep)) file = '';
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+// A page whose console lines are kept (the game's debug log arrives there).
+async function openPage(browser, log) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  return page;
+}
+
+async function until(condition, ms, what, look = async () => {}) {
+  for (const end = Date.now() + ms; (await look(), !condition()); await new Promise((r) => setTimeout(r, 500)))
+    if (Date.now() > end) throw new Error(what);
+}
+
+async function start(page, url) {
+  await page.goto(url);
+  await page.waitForFunction('window.zankuReady === true', { timeout: 120000 });
+  await page.click('#cover');
+}
+
+// Share of the screenshot's pixels that are not black, and how many colours it has.
+async function screenshotFigures(page, file) {
+  const png = await page.screenshot({ path: file });
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let lit = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      if (px[i] + px[i + 1] + px[i + 2] > 30) lit++;
+      if (colours.size < 1000) colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    }
+    return { lit: lit / (px.length / 4), colours: colours.size };
+  }, Buffer.from(png).toString('base64'));
+}
+
+const readScores = (page) =>
+  page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/Files/241/scores.dat')));
+
+const route = fs.readFileSync(routeFile, 'utf8');
+const claimed = Number((route.match(/(\d+) of \d+ coins/) || [])[1]);
+const lastFrame = Math.max(...route.split('\n').map((l) => parseInt(l, 10)).filter((n) => !isNaN(n)));
+
+const server = await serve();
+const base = `http://127.0.0.1:${server.address().port}`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zanku-web-'));
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  userDataDir: profile,
+  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+    '--autoplay-policy=no-user-gesture-required'],
+});
+const log = [];
+try {
+  // The title: the page starts on a click and the title screen draws.
+  const title = await openPage(browser, log);
+  await start(title, `${base}/index.html`);
+  // Loading runs the engine test's frames first; the title's come after.
+  await until(() => log.includes('Finished Loading'), 180000, 'the game did not finish loading');
+  const loaded = await title.evaluate(() => window.zankuFrames);
+  await title.waitForFunction(`window.zankuFrames > ${loaded + 150}`, { timeout: 180000 });
+  const shot = await screenshotFigures(title, path.join(root, 'web-title.png'));
+  check(shot.lit > 0.2 && shot.colours > 16,
+    `the title draws (${(shot.lit * 100).toFixed(0)}% lit, ${shot.colours} colours; build-web/web-title.png)`);
+  await title.close();
+
+  // The shipped route, as fast as frames can be drawn.
+  const play = await openPage(browser, log);
+  await start(play, `${base}/index.html?input=/route.txt&fast&frames=${lastFrame + 300}`);
+  // Polled from here: one long wait inside the page would outlast the protocol's timeout.
+  let ended;
+  await until(() => ended, 1500000, 'the route did not end', async () => {
+    ended = await play.evaluate(() => window.zankuEnded);
+  });
+  console.log(`     the route's run: ${ended.frames} frames, ${(ended.ms / ended.frames).toFixed(2)} ms a frame`);
+  const scores = await readScores(play);
+  const first = scores.split('\n')[0];
+  check(parseInt(first, 10) === claimed, `the route's record holds its ${claimed} coins ("${first.trim()}")`);
+
+  // A reload finds the record in the browser's storage.
+  await play.goto(`${base}/index.html`);
+  await play.waitForFunction('window.zankuReady === true', { timeout: 120000 });
+  check((await readScores(play)) === scores, 'a reload keeps the record');
+} catch (e) {
+  check(false, `the browser run: ${e.message}`);
+} finally {
+  fs.writeFileSync(path.join(root, 'web-test.log'), log.join('\n') + '\n');
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.log(`web test: ${failures.length} failed; the page's console is in build-web/web-test.log`);
+  process.exit(1);
+}
+console.log('web test: all passed');
