@@ -90,6 +90,8 @@
         args.push('--input', '/input.txt');
         if (fast) args.push('--fast');
       }
+      // A replay keeps its records only in a file the address names.
+      if (params.has('scores')) args.push('--scores', params.get('scores'));
       if (params.has('frames')) args.push('--frames', params.get('frames'));
       canvas.focus();
       state.startMs = performance.now();

@@ -78,8 +78,10 @@ async function screenshotFigures(page, file) {
   }, Buffer.from(png).toString('base64'));
 }
 
+// A replay keeps its records only in the file --scores names.
+const routeScores = '/Files/241/route-scores.dat';
 const readScores = (page) =>
-  page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/Files/241/scores.dat')));
+  page.evaluate((file) => new TextDecoder().decode(Module.FS.readFile(file)), routeScores);
 
 const route = fs.readFileSync(routeFile, 'utf8');
 const claimed = Number((route.match(/(\d+) of \d+ coins/) || [])[1]);
@@ -111,7 +113,7 @@ try {
 
   // The shipped route, as fast as frames can be drawn.
   const play = await openPage(browser, log);
-  await start(play, `${base}/index.html?input=/route.txt&fast&frames=${lastFrame + 300}`);
+  await start(play, `${base}/index.html?input=/route.txt&scores=${routeScores}&fast&frames=${lastFrame + 300}`);
   // Polled from here: one long wait inside the page would outlast the protocol's timeout.
   let ended;
   await until(() => ended, 1500000, 'the route did not end', async () => {
