@@ -8,7 +8,7 @@ set(WEB_DEPS ${CMAKE_SOURCE_DIR}/build-web/deps/prefix CACHE PATH "Libraries bui
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   engine/*.cpp game/*.cpp music/*.cpp settings/*.cpp scores/*.cpp)
 add_executable(zanku ${WEB_SOURCES})
-target_include_directories(zanku PRIVATE ${CMAKE_SOURCE_DIR} ${WEB_DEPS}/include
+target_include_directories(zanku PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated ${WEB_DEPS}/include
   ${WEB_DEPS}/include/SDL2 ${WEB_DEPS}/include/freetype2)
 # The program ends by throwing through the screens' loops to main.
 target_compile_options(zanku PRIVATE -fexceptions)
