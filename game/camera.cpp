@@ -8,7 +8,7 @@
 
 void InitCamera(CameraState& cam, float startX, float startY, int screenWidth, int screenHeight) {
   cam.camX = startX - static_cast<float>(screenWidth / 2);
-  cam.camY = startY - 0.65f * screenHeight;
+  cam.camY = startY - kCameraFeetFraction * screenHeight;
   cam.leadFraction = 0.35f;
 }
 
@@ -28,7 +28,7 @@ void UpdateCamera(CameraState& cam, float px, float py, int facing, int screenWi
   // The lead slides towards the side the player faces; it takes effect next frame.
   if (facing == 1 && cam.leadFraction > 0.35f) cam.leadFraction -= 0.01f;
   if (facing == -1 && cam.leadFraction < 0.65f) cam.leadFraction += 0.01f;
-  const float ty = py - screenHeight * 0.65f;
+  const float ty = py - screenHeight * kCameraFeetFraction;
   cam.camX = Ease(cam.camX, tx);
   cam.camY = Ease(cam.camY, ty);
   if (cam.camX < 0) cam.camX = 0;

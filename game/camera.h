@@ -1,6 +1,10 @@
 // The scrolling camera that leads the player, and the red gradient behind the level.
 #pragma once
 
+// The camera holds the player's feet at this fraction of the screen's height
+// from the top, so the rest of the screen is all that shows below him.
+constexpr float kCameraFeetFraction = 0.65f;
+
 struct CameraState {
   float camX = 0, camY = 0;    // world position of the screen's top-left corner
   float leadFraction = 0.35f;  // where across the screen the player is kept

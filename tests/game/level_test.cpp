@@ -1,11 +1,16 @@
-// The level image, the field pass's spin and launchers, and the camera.
+// The level image, the field pass's spin and launchers, the camera, and the
+// drops the camera cannot see to the bottom of.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "engine/graphics_mode.h"
 #include "game/camera.h"
 #include "game/field.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/headless.h"
+#include "tools/route/route_drops.h"
 
 namespace {
 
@@ -183,6 +188,99 @@ TEST(CameraTest, StartLeadEasingAndClamps) {
   EXPECT_NEAR(ease.leadFraction, 0.45f, 1e-4);
   for (int i = 0; i < 100; i++) UpdateCamera(ease, 6000, 1500, -1, 1280, 960);
   EXPECT_NEAR(ease.leadFraction, 0.65f, 0.011f);
+}
+
+// Both shapes of the virtual screen: 4:3 and wide.
+constexpr int kScreens[2][2] = {{1280, 960}, {1600, 900}};
+
+std::string Describe(const std::vector<DangerCell>& hazards) {
+  std::string text;
+  for (const DangerCell& h : hazards)
+    text += "\n  " + h.what + " reaches column " + std::to_string(h.column) + ", row " +
+            std::to_string(h.row);
+  return text;
+}
+
+// A floor (row 3) ending at a three-wide shaft (columns 5-7) that falls 20
+// rows; the first screen height under the edge is rows 3 to 17.
+TEST(DropTest, HazardsInTheFirstScreenHeightUnderAnEdgeAreFound) {
+  ASSERT_TRUE(GraphicsServiceReady());
+  const std::vector<std::string> shaft = {
+      "############", "#.......####", "#.......####",
+  };
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<std::string>&)> edit;
+    int drops960, drops900;  // drops found on each screen
+    const char* hazard;      // what the 4:3 screen finds below, "" for nothing
+  };
+  const Case cases[] = {
+      {"a plain shaft", [](auto&) {}, 1, 1, ""},
+      {"darts across it", [](auto& m) { m[10][8] = '<'; }, 1, 1,
+       "dart from the launcher at column 8, row 10"},
+      {"darts on the screen's last row", [](auto& m) { m[17][8] = '<'; }, 1, 1,
+       "dart from the launcher at column 8, row 17"},
+      {"darts a row deeper", [](auto& m) { m[18][8] = '<'; }, 1, 1, ""},
+      {"a fireball rising from lava below", [](auto& m) { m[21][6] = '1'; }, 1, 1,
+       "fireball from the lava at column 6, row 21"},
+      {"a fire bar sweeping through the wall", [](auto& m) { m[10][10] = 'F'; }, 1, 1,
+       "fire bar pivoted at column 10, row 10"},
+      {"a fire bar a cell further", [](auto& m) { m[10][11] = 'F'; }, 1, 1, ""},
+      {"a crusher in the shaft", [](auto& m) { m[6][6] = 'C'; }, 1, 1,
+       "crusher starting at column 6, row 6"},
+      // Five rows show below a standing hero on 4:3, not on the wide screen.
+      {"a five-row fall", [](auto& m) { m[8] = "############"; }, 0, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> rows = shaft;
+    while (rows.size() < 23) rows.push_back("#####...####");
+    rows.push_back("############");
+    c.edit(rows);
+    auto world = NewWorld();
+    Pixmap pixmap = LevelPixmap(rows);
+    LoadLevelPixmap(world->field, world->fx, pixmap);
+    FreePixmap(pixmap);
+    const int expected[2] = {c.drops960, c.drops900};
+    for (int s = 0; s < 2; s++) {
+      const std::vector<Drop> drops = FindDrops(world->field, world->fx, kScreens[s][0], kScreens[s][1]);
+      ASSERT_EQ(static_cast<int>(drops.size()), expected[s]) << kScreens[s][0] << " wide";
+      if (drops.empty()) continue;
+      EXPECT_EQ(drops[0].column, 5);
+      EXPECT_EQ(drops[0].row, 2);
+      EXPECT_EQ(drops[0].fromColumn, 4);
+      if (s == 1) continue;
+      const bool found = std::any_of(drops[0].hazards.begin(), drops[0].hazards.end(),
+                                     [&](const DangerCell& h) { return h.what == c.hazard; });
+      if (*c.hazard) {
+        EXPECT_TRUE(found) << Describe(drops[0].hazards);
+      } else {
+        EXPECT_TRUE(drops[0].hazards.empty()) << Describe(drops[0].hazards);
+      }
+    }
+  }
+}
+
+// The shipped level keeps every drop clear: whatever hurts lies deeper than
+// a screen height under the edge, where a falling hero has seen it coming.
+TEST(DropTest, ShippedLevelHasNoHazardUnderADropsEntry) {
+  UseHeadlessPlatform();
+  auto world = NewWorld();
+  const LevelInfo level =
+      LoadLevel(world->field, world->fx, SourceDir() + "/Files/241/levels/001.png");
+  ASSERT_GT(level.coinsTotal, 0);
+  for (const auto& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen[0]) + " x " + std::to_string(screen[1]));
+    const std::vector<Drop> drops = FindDrops(world->field, world->fx, screen[0], screen[1]);
+    // The finale's shaft, the deepest drop, is among them.
+    EXPECT_TRUE(std::any_of(drops.begin(), drops.end(), [](const Drop& d) {
+      return d.column == 421 && d.row == 19 && d.depth == 26;
+    }));
+    for (const Drop& d : drops) {
+      EXPECT_TRUE(d.hazards.empty()) << "drop at column " << d.column << ", row " << d.row
+                                     << Describe(d.hazards);
+    }
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ PlayRecord PlayTheRoute(const std::string& route, const std::string& level) {
   SeedRnd(1);
   PlayWorld& world = World();
   StartPlay(world, 0, level);
-  // The route's play is 4440 frames; a play that does not end fails, not hangs.
+  // The route's play is 4260 frames; a play that does not end fails, not hangs.
   for (int frame = 0; frame < 6000 && !PlayFrame(world); ++frame) {
   }
   EXPECT_TRUE(ParseInputScript(""));  // the name entry's keys are not played

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/flow/game_wiring.h"
@@ -16,6 +18,8 @@
 #include "engine/services/platform.h"
 #include "engine/setup_file.h"
 #include "game/game_images.h"
+#include "game/play_state.h"
+#include "tools/route/route_drops.h"
 #include "tools/route/route_script.h"
 #include "tools/route/route_search.h"
 
@@ -28,6 +32,7 @@ struct Options {
   std::string zanku;  // the game, for timing and checking the script
   long playStart = -1;
   std::string name = "Route";
+  bool dropsOnly = false;
 };
 
 void Usage() {
@@ -41,7 +46,8 @@ void Usage() {
       "  --zanku PATH     the game executable (default: zanku beside this tool)\n"
       "  --play-start N   the frame the play begins at (default: measured with the game)\n"
       "  --name TEXT      the name typed at the end (default Route)\n"
-      "  --verbose        report each coin as it is reached\n");
+      "  --verbose        report each coin as it is reached\n"
+      "  --drops          only list the level's drops and the hazards below them\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -57,6 +63,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     else if (arg == "--play-start") o.playStart = std::atol(value().c_str());
     else if (arg == "--name") o.name = value();
     else if (arg == "--verbose") o.route.verbose = true;
+    else if (arg == "--drops") o.dropsOnly = true;
     else {
       Usage();
       return false;
@@ -135,6 +142,32 @@ void PrintFigures(const RouteResult& r) {
               kStretchColumns, f.fewestHazards, f.fewestHazardsAt);
 }
 
+// The level's drops, each with the hazards a hero falling into it meets
+// before the camera shows them; a good level has none.
+int PrintDrops(int screenWidth, int screenHeight) {
+  auto world = std::make_unique<PlayWorld>();
+  LoadLevel(world->field, world->fx);
+  const std::vector<Drop> drops = FindDrops(world->field, world->fx, screenWidth, screenHeight);
+  int blind = 0;
+  std::printf("drops deeper than the camera shows (screen %d x %d)\n", screenWidth, screenHeight);
+  for (const Drop& d : drops) {
+    std::printf("  column %d, row %d (off the floor at column %d): %d rows deep, ", d.column, d.row,
+                d.fromColumn, d.depth);
+    if (d.hazards.empty()) {
+      std::printf("clear below\n");
+      continue;
+    }
+    blind++;
+    // One line per hazard, with the number of cells of the fall it reaches.
+    std::map<std::string, int> cells;
+    for (const DangerCell& h : d.hazards) cells[h.what]++;
+    std::printf("hazards in the first screen height:\n");
+    for (const auto& [what, n] : cells) std::printf("    %s (%d cells)\n", what.c_str(), n);
+  }
+  std::printf("  blind drops: %d of %zu (aim 0)\n", blind, drops.size());
+  return blind;
+}
+
 // Times the script with the game, writes it and checks that the game, playing
 // it, records the full coin count.
 int WriteAndCheckScript(const Options& o, const RouteResult& r) {
@@ -181,6 +214,7 @@ int main(int argc, char** argv) {
   }
   o.route.screenWidth = Gfx().screenWidth;
   o.route.screenHeight = Gfx().screenHeight;
+  if (o.dropsOnly) return PrintDrops(o.route.screenWidth, o.route.screenHeight) == 0 ? 0 : 1;
   const RouteResult found = FindRoute(o.route);
   PrintReport(found, "route search");
   // The kept inputs alone, from a fresh start, must give the same play.
@@ -192,6 +226,7 @@ int main(int argc, char** argv) {
   }
   std::printf("replay from the start agrees\n");
   PrintFigures(replayed);
+  PrintDrops(o.route.screenWidth, o.route.screenHeight);
   if (!o.out.empty()) {
     const int status = WriteAndCheckScript(o, found);
     if (status != 0) return status;
