@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "engine/folders.h"
-#include "engine/frame.h"
 #include "engine/services/log.h"
 #include "engine/replay.h"
 #include "engine/services/audio.h"
@@ -233,17 +232,6 @@ void SaveSetup() {
   // A replay plays with the recording's settings, not the player's; a file
   // that could not be read is never replaced.
   if (PlaysRecordedSettings() || !Setup().unreadable.empty()) return;
-  std::string text = SetupText(AudioDrivers());
-  if (text == Setup().textOnDisk) return;
-  std::string left = EnterFilesFolder();
-  std::string why;
-  if (AtomicWrite(kSetupFile, text, &why)) {
-    Setup().textOnDisk = text;
-  } else {
-    WriteLog("\tCould not save " + std::string(kSetupFile) + " : " + why);
-    // Saved again at every change; once on screen is enough.
-    if (Setup().shownFailure != why) AddMessage("Could not save " + std::string(kSetupFile) + ": " + why, 1);
-    Setup().shownFailure = why;
-  }
-  ReturnFromFilesFolder(left);
+  SetupState& s = Setup();
+  SaveInFilesFolder(kSetupFile, SetupText(AudioDrivers()), s.textOnDisk, s.shownFailure);
 }

@@ -13,5 +13,6 @@ void StopMusic();
 void SetMusicPan(float spread);
 // Advances the sequencer by at most one step (called by EndFrame after pacing).
 void UpdateMusic();
-// The --tune option: loads the samples and starts the named tune from the game folder.
-void StartTitleTune(const std::string& name);
+// Loads the samples (those not yet loaded) and starts the named tune from the
+// game folder, seeded from the clock.
+void StartTune(const std::string& name);

@@ -218,7 +218,7 @@ void UpdateMusic() {
   }
 }
 
-void StartTitleTune(const std::string& name) {
+void StartTune(const std::string& name) {
   WriteLog("Starting tune " + name);
   LoadMusicSamples();
   StartMusic(name, -1, 250);

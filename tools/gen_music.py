@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Synthesises the music sample bank (two drum kits, bass, lead and
-accompaniment one-shots) and writes the tune description space.ini.
+accompaniment one-shots) and writes the tune descriptions: space.ini for a
+play and title.ini for the title screen.
 
 The pitched samples sound C at ratio 1 (bass C2, accompaniment C4, lead C5):
 the sequencer transposes them by playback rate.
@@ -14,6 +15,12 @@ from synth import (RATE, biquad, env_adsr, env_exp, finish, midi, mix, noise, sa
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MUSIC = os.path.join(ROOT, "Files", "241", "music")
+
+# Every sample peaks this far under full scale. The sequencer plays music and
+# effects at the same volume settings, so the bank's level alone sets how far
+# the tunes sit under the effects: 6 to 10 dB in a play, as tools/music_mix.py
+# measures.
+PEAK_DB = -5.5
 
 
 # ------------------------------------------------------------ drums
@@ -196,22 +203,58 @@ STRETCH DOUBLE
 "t   3   q   3   "
 """
 
+TITLE_INI = """\
+; Space Zanku: the title's tune, slower and starrier than the caves' loop.
+; Drum digits pick samples d1-N / d2-N; pitched keys are semitones around q.
+
+[DRUMS]
+STRETCH DOUBLE
+"1   3   2   3   "
+"1   3 3 2   3   "
+"1       2   3 3 "
+"3 3 3 3 3 3 3 4 "
+
+[CHORDS]
+"qqnnvvbb"
+"qqvvnnbb"
+"nnvvqqbb"
+
+[BASS]
+"q       q   t   q       t   q   "
+"q   q   t       q   i   t   q   "
+"q       t       i       t       "
+
+[MELODY]
+STRETCH RANDOM+
+"i   t   q   t   i   w   t       "
+"t   i   o   i   t       q       "
+"q   t   i       w   i   t   q   "
+"                                "
+
+[ACCOMPANY]
+STRETCH DOUBLE
+"q t i t q t i t "
+"q   t   i   t   "
+"t i t q t i t q "
+"""
+
 
 def main():
     for family, kit in (("d1", KIT_A), ("d2", KIT_B)):
         for k, make in enumerate(kit, start=1):
             path = os.path.join(MUSIC, "%s-%d.wav" % (family, k))
-            write_wav(path, finish(make(), peak_db=-2, fade_out=0.01, fade_in=0.0005))
+            write_wav(path, finish(make(), peak_db=PEAK_DB, fade_out=0.01, fade_in=0.0005))
             print("wrote", os.path.relpath(path, ROOT))
     for name, make in (("bass1", bass1), ("bass2", bass2), ("lead1", lead1),
                        ("accompany1", accompany1)):
         path = os.path.join(MUSIC, name + ".wav")
-        write_wav(path, finish(make(), peak_db=-2, fade_out=0.03))
+        write_wav(path, finish(make(), peak_db=PEAK_DB, fade_out=0.03))
         print("wrote", os.path.relpath(path, ROOT))
-    path = os.path.join(MUSIC, "space.ini")
-    with open(path, "w") as f:
-        f.write(SPACE_INI)
-    print("wrote", os.path.relpath(path, ROOT))
+    for name, text in (("space.ini", SPACE_INI), ("title.ini", TITLE_INI)):
+        path = os.path.join(MUSIC, name)
+        with open(path, "w") as f:
+            f.write(text)
+        print("wrote", os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":

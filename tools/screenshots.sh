@@ -16,7 +16,7 @@ shoot() {
   local script=$1 frames=$2 run="$work/run$3"
   mkdir -p "$run"
   cp -r "$root/Files" "$run/Files"
-  rm -f "$run"/Files/Setup.ini "$run"/Files/*.png "$run"/Files/241/scores.dat*
+  rm -f "$run"/Files/Setup.ini "$run"/Files/Options.ini "$run"/Files/*.png "$run"/Files/241/scores.dat*
   printf '%s\n' "$script" > "$run/script.txt"
   (cd "$run" && xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --input script.txt \
      --frames "$frames" > run.log 2>&1)

@@ -4,7 +4,7 @@
 #include "engine/game_hooks.h"
 #include "game/game_images.h"
 #include "game/popups.h"
-#include "music/music.h"
+#include "music/tunes.h"
 #include "scores/closing.h"
 #include "scores/pause_menu.h"
 #include "scores/score_file.h"
@@ -16,7 +16,7 @@ void RegisterGameHooks() {
   h.drawSettingsPanel = DrawSettingsPanel;
   h.pauseMenu = PauseMenu;
   h.closeProgram = CloseProgram;
-  h.updateMusic = UpdateMusic;
+  h.updateMusic = UpdateTune;
   h.loadGameImages = LoadGameImages;
   h.loadScores = LoadScores;
 }

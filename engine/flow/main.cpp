@@ -21,6 +21,7 @@ void Usage(const char* name) {
       "  --frames N         ask to close after N frames\n"
       "  --audio-out FILE   write the sound to a WAV file instead of a device\n"
       "  --tune NAME        play the music description NAME on the title screen\n"
+      "                     (music on for this run, whatever the title's M says)\n"
       "  --timedemo         play the shipped route on the real clock, then a floor\n"
       "                     (clear and present only), and print how the frames went\n"
       "                     (with --frames N: the route's first N frames of play)\n"

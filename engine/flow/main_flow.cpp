@@ -5,8 +5,10 @@
 #include "engine/channels.h"
 #include "engine/draw_helpers.h"
 #include "engine/flow/game_wiring.h"
+#include "engine/flow/music_option.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
+#include "engine/options_file.h"
 #include "engine/identity.h"
 #include "engine/services/log.h"
 #include "engine/replay.h"
@@ -22,7 +24,6 @@
 #include "engine/timedemo.h"
 #include "game/game_images.h"
 #include "game/play.h"
-#include "music/music.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/score_board.h"
@@ -124,9 +125,6 @@ void DrawCredits(const FlowState& flow, int slide, int h) {
                     flow.credits[i], 1, 0);
 }
 
-// Lines below the first spread out as much as the font is enlarged.
-float OptionLineY(float y) { return 4 + (y - 4) * Assets().fontScaleB; }
-
 void DrawOptionTexts(const FlowState& flow) {
   if (flow.flamesOn == 0) {
     DrawText("[F4] Flames are Off", 4, OptionLineY(24));
@@ -169,8 +167,10 @@ void StartPlay(TitleLoop& t) {
   flow.gameState = 1;
   if (flow.controlMode == 0) MoveMouse(Gfx().screenWidth, Gfx().screenHeight);
   flow.gameStartTime = MilliSecs();
+  MusicFor(true);
   if (GetPlatformOptions().timedemo) PlayTimedemo();
   PlayGame();
+  MusicFor(false);
   flow.gameState = 0;
   t.heldEscape = true;
   t.startLatch = true;
@@ -205,6 +205,9 @@ void DrawLivesMenu(TitleLoop& t, int w, int h) {
 
 }  // namespace
 
+// Lines below the first spread out as much as the font is enlarged.
+float OptionLineY(float y) { return 4 + (y - 4) * Assets().fontScaleB; }
+
 void TitleFrame(TitleLoop& t) {
   FlowState& flow = Flow();
   int w = Gfx().screenWidth, h = Gfx().screenHeight;
@@ -219,6 +222,7 @@ void TitleFrame(TitleLoop& t) {
   DrawOptionTexts(flow);
   if (KeyHit(kF1)) flow.slowRun = 1 - flow.slowRun;
   if (KeyHit(kF4)) flow.flamesOn = 1 - flow.flamesOn;
+  MusicOptionFrame();
   DrawScoreBoard(10 * t.slide, flow.livesOption, 0, 0);
 
   float promptY = h / 2 + 800 - 25 * t.slide;
@@ -271,6 +275,9 @@ void StartUp() {
   EnableOpenALAudio();  // lists the OpenAL outputs beside our own when the library is there
   std::vector<std::string> drivers = AudioDrivers();
   ReadSetup(drivers);
+  // Read by every run; written only when the player changes an option in their own run.
+  ReadOptions(!IsReplay() && !IsHeadless());
+  ReadMusicOption();
   UsePlaySettingsOfTheRecording();
   // A timedemo measures a window of the saved size, whatever the player plays in.
   if (GetPlatformOptions().timedemo) Setup().settings[kSetFullscreen] = 0;
@@ -321,11 +328,12 @@ void ShowUnreadableFiles() {
   if (!setup.empty()) AddMessage("Could not read Setup.ini: " + setup + " (settings stay unsaved)", 1);
   const std::string& scores = ScoreData().unreadable;
   if (!scores.empty()) AddMessage("Could not read " + ScoreData().path + ": " + scores + " (new scores stay unsaved)", 1);
+  const std::string& options = Options().unreadable;
+  if (!options.empty()) AddMessage("Could not read Options.ini: " + options + " (options stay unsaved)", 1);
 }
 
 void TitleScreen() {
-  // The game itself plays no tune; --tune lets one be heard through the engine.
-  if (!GetPlatformOptions().tune.empty()) StartTitleTune(GetPlatformOptions().tune);
+  MusicFor(false);
   TitleLoop t;
   for (;;) TitleFrame(t);
 }

@@ -25,6 +25,8 @@ struct TitleLoop {
   bool startLatch = false;
   bool heldEscape = false;
 };
+// The height on the title of an option line laid out for y at the smallest font.
+float OptionLineY(float y);
 // One frame of the title screen.
 void TitleFrame(TitleLoop& t);
 // Runs the title screen until the program closes.

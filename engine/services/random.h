@@ -13,3 +13,13 @@ double Rnd(double min = 0.0, double max = 1.0);
 // The generator's whole state, for saving and restoring a play exactly.
 uint64_t RndState();
 void SetRndState(uint64_t state);
+
+// Keeps the generator's course over a scope: whatever is seeded or drawn
+// inside it, the draws after it are the ones that would have come without it.
+struct RandomCourseKept {
+  uint64_t state = RndState();
+  RandomCourseKept() = default;
+  RandomCourseKept(const RandomCourseKept&) = delete;
+  RandomCourseKept& operator=(const RandomCourseKept&) = delete;
+  ~RandomCourseKept() { SetRndState(state); }
+};

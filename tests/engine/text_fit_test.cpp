@@ -133,7 +133,8 @@ struct Screen {
 const Screen kScreens[] = {
     {"Title", ShowTitle,
      {"Hit [Tab] for settings", "Space Zanku by Tarnwick", "Marquis Mephisto", "833333333334",
-      "Why not thank Tarnwick", "Quinty Jagger-Py", "Complete!", "1 Life", "Space Zanku"},
+      "Why not thank Tarnwick", "Quinty Jagger-Py", "Complete!", "1 Life", "Space Zanku",
+      "[M] Music is Off", "switch on for a tune"},
      ""},
     {"NameEntry", ShowNameEntry, {"Enter Your Name", "Maximilian Wolff"}, ""},
     {"SettingsPanel", ShowSettingsPanel,

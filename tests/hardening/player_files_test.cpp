@@ -91,7 +91,7 @@ std::string GameCopy() {
   const std::string dir = MakeTempDir();
   const std::string files = dir + "/Files";
   std::system(("cp -r '" + SourceDir() + "/Files' '" + dir + "/' && rm -f '" + files + "/241/scores.dat'* '" +
-               files + "/Setup.ini' '" + files + "/Debug.txt'")
+               files + "/Setup.ini' '" + files + "/Options.ini' '" + files + "/Debug.txt'")
                   .c_str());
   return dir;
 }

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 std::string FreshGameFolder() {
   const std::string folder = MakeTempDir();
   fs::copy(SourceDir() + "/Files", folder + "/Files", fs::copy_options::recursive);
-  for (const char* file : {"/Files/241/scores.dat", "/Files/241/scores.dat.bak", "/Files/Setup.ini"})
+  for (const char* file :
+       {"/Files/241/scores.dat", "/Files/241/scores.dat.bak", "/Files/Setup.ini", "/Files/Options.ini"})
     fs::remove(folder + file);
   return folder;
 }

@@ -1,0 +1,42 @@
+// The M option of the title screen.
+#include "engine/flow/music_option.h"
+
+#include "engine/draw_helpers.h"
+#include "engine/flow/main_flow.h"
+#include "engine/options_file.h"
+#include "engine/services/graphics.h"
+#include "engine/services/input.h"
+#include "engine/services/platform.h"
+#include "music/tunes.h"
+
+namespace {
+constexpr int kKeyM = 77;
+}  // namespace
+
+void ReadMusicOption() {
+  Flow().musicOn = OptionOn(kMusicOption) ? 1 : 0;
+  if (!GetPlatformOptions().tune.empty()) Flow().musicOn = 1;
+}
+
+void MusicOptionFrame() {
+  FlowState& flow = Flow();
+  if (flow.musicOn == 0) {
+    DrawText("[M] Music is Off", 4, OptionLineY(144));
+    DrawText("switch on for a tune", 40, OptionLineY(160));
+  } else {
+    DrawText("[M] Music is On", 4, OptionLineY(144));
+    DrawText("switch off for silence", 40, OptionLineY(160));
+  }
+  if (KeyHit(kKeyM)) {
+    flow.musicOn = 1 - flow.musicOn;
+    SetOptionOn(kMusicOption, flow.musicOn == 1);
+    SaveOptions();
+    MusicFor(false);
+  }
+}
+
+void MusicFor(bool playing) {
+  const std::string& tune = GetPlatformOptions().tune;
+  const char* title = tune.empty() ? kTitleTune : tune.c_str();
+  TuneFor(playing ? kPlayTune : title, Flow().musicOn == 1);
+}
