@@ -1,6 +1,8 @@
 // Drawing helpers and the per-frame sprite budgets.
 #include "engine/draw_helpers.h"
 
+#include <algorithm>
+
 #include "engine/frame.h"
 #include "engine/services/input.h"
 #include "engine/setup_file.h"
@@ -50,6 +52,34 @@ void DrawTextAligned(float x, float y, const std::string& text, int alignX, int 
   if (alignY == 1) y -= TextHeight() / 2;
   if (alignY == 2) y -= TextHeight();
   DrawText(text, x, y);
+}
+
+void DrawTextOutlined(float x, float y, const std::string& text, int alignX, int alignY,
+                      TextInk fill, TextInk outline, int width) {
+  SetColourAlpha(outline.r, outline.g, outline.b, outline.a);
+  for (int dx = -width; dx <= width; dx += width)
+    for (int dy = -width; dy <= width; dy += width)
+      if (dx != 0 || dy != 0) DrawTextAligned(x + dx, y + dy, text, alignX, alignY);
+  SetColourAlpha(fill.r, fill.g, fill.b, fill.a);
+  DrawTextAligned(x, y, text, alignX, alignY);
+}
+
+FittedText FitText(const std::string& text, float maxWidth) {
+  const float width = TextWidth(text);
+  if (width <= maxWidth) return {text, 1};
+  // Squeezed a little a text still reads; beyond that, it loses letters.
+  if (width * kMinTextSqueeze <= maxWidth) return {text, maxWidth / width};
+  std::string cut = text;
+  while (!cut.empty() && TextWidth(cut + "..") * kMinTextSqueeze > maxWidth) cut.pop_back();
+  cut += "..";
+  return {cut, std::min(1.0f, maxWidth / TextWidth(cut))};
+}
+
+void DrawTextFitted(float x, float y, const std::string& text, float maxWidth) {
+  const FittedText fit = FitText(text, maxWidth);
+  SetScaleXY(fit.scaleX, 1);
+  DrawText(fit.text, x, y);
+  SetScaleXY(1);
 }
 
 bool DrawGateOpen() {

@@ -18,6 +18,28 @@ void SetScaleXY(float s);
 void SetAngle(float degrees);
 // alignX/alignY: 0 left/top, 1 centre, 2 right/bottom.
 void DrawTextAligned(float x, float y, const std::string& text, int alignX, int alignY);
+// An ink for text: colour 0..255 and alpha 0..1.
+struct TextInk {
+  int r = 255, g = 255, b = 255;
+  float a = 1;
+};
+// The text aligned as DrawTextAligned places it, ringed first by copies in the
+// outline ink moved `width` pixels each way (straight and diagonal), then in
+// the fill ink on top: it reads over any background.
+void DrawTextOutlined(float x, float y, const std::string& text, int alignX, int alignY,
+                      TextInk fill, TextInk outline, int width);
+// What DrawTextFitted draws: the text, cut to end in ".." when squeezing
+// alone cannot fit it, and the horizontal scale (1 when it fits as it is).
+struct FittedText {
+  std::string text;
+  float scaleX = 1;
+};
+// Fits a text into maxWidth pixels of the current font at the current
+// height: narrowed down to kMinTextSqueeze of its width, then cut.
+inline constexpr float kMinTextSqueeze = 0.75f;
+FittedText FitText(const std::string& text, float maxWidth);
+// Draws the fitted text with its left and top at (x, y), leaving scale 1.
+void DrawTextFitted(float x, float y, const std::string& text, float maxWidth);
 // True when budgeted draws may happen this frame (slow-system mode skips every second frame).
 bool DrawGateOpen();
 // Budgeted draw: (x, y) is the sprite's top-left under the current scale;

@@ -16,6 +16,7 @@
 #include "game/hazards.h"
 #include "game/play_state.h"
 #include "game/popups.h"
+#include "scores/pause_menu.h"
 #include "scores/score_board.h"
 #include "scores/score_file.h"
 
@@ -31,9 +32,9 @@ std::string FourDigits(int n) {
 
 void DrawHud(const PlayState& p, int screenWidth, int screenHeight) {
   SetImageFont(Assets().fonts[12]);
-  SetColourAlpha(180, 255, 180);
-  DrawTextAligned(screenWidth / 2, 20,
-                  "Coins Collected  " + FourDigits(p.score) + "/" + FourDigits(p.coinsTotal), 1, 1);
+  DrawTextOutlined(screenWidth / 2, 20,
+                   "Coins Collected  " + FourDigits(p.score) + "/" + FourDigits(p.coinsTotal), 1, 1,
+                   kHudFill, kHudOutline, kHudOutlineWidth);
   SetColourAlpha(255, 255, 255, 0.5f);
   SetScaleXY(0.8f);
   for (int i = p.lives; i >= 1; i--) {
@@ -60,6 +61,8 @@ void DrawGameOver(int screenWidth, int screenHeight) {
 // the current name before the name entry, so that closing the window there
 // cannot lose the game, and saved again under the name the player confirms.
 void HandOff(const PlayState& p) {
+  // The last coins' "+1"s belong to the play, not to the screens after it.
+  Popups().scorePopups.clear();
   Delay(1500);
   Flow().gameState = 0;  // Escape no longer opens the pause menu
   Scores record = NewScoreRecord(p.score, Flow().livesOption, p.endCode == 99 ? 1 : 0);
@@ -117,6 +120,19 @@ bool PlayFrame(PlayWorld& world) {
   StepPlay(world, ReadPlayerInput(), flow.slowRun, flow.flamesOn, screenWidth, screenHeight);
   if (EndFrame(0) == 99) world.play.endCode = 99;
   if (world.play.endCode == 0) return false;
+  const Image paused = PausedPlayPicture();
+  if (world.play.endCode == 99 && paused) {
+    // The buffers still hold the menu: both frames are drawn anew over the
+    // play as the menu froze it.
+    for (int frame = 0; frame < 2; frame++) {
+      Cls();
+      ResetDrawState();
+      DrawImage(paused, screenWidth / 2, screenHeight / 2, 0);
+      if (frame == 1) DrawGameOver(screenWidth, screenHeight);
+      Flip(-1);
+    }
+    return true;
+  }
   Flip(-1);
   DrawGameOver(screenWidth, screenHeight);
   Flip(-1);

@@ -3,9 +3,16 @@
 #include <functional>
 #include <string>
 
+#include "engine/draw_helpers.h"
 #include "game/player.h"
 
 struct PlayWorld;
+
+// The coin counter's inks: the light green fill ringed by a dark translucent
+// outline, so that it reads over the lightest tile as well as the dark sky.
+inline constexpr TextInk kHudFill{180, 255, 180, 1};
+inline constexpr TextInk kHudOutline{0, 0, 0, 0.75f};
+inline constexpr int kHudOutlineWidth = 2;
 
 // Runs a play until it ends (all coins, no lives, or Quit), then name entry
 // and the new score record.

@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
+#include "engine/flow_state.h"
 #include "game/play_state.h"
 
 PopupState& Popups() {
@@ -28,6 +29,9 @@ void AddScore(int points, int x, int y, int r, int g, int b) {
 }
 
 void DrawScorePopUps() {
+  // They wait with the play while it is paused: over the menu, they only
+  // crossed its panel, at places the wobbling picture no longer matched.
+  if (Flow().gameState == 2) return;
   std::vector<ore>& popups = Popups().scorePopups;
   const CameraState& cam = World().cam;
   SetImageFont(Assets().fonts[3]);

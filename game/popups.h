@@ -19,5 +19,6 @@ PopupState& Popups();
 void AddScore(int points, int x, int y, int r, int g, int b);
 // The same for a given score (a play world other than the game's own).
 void AddScoreTo(int& score, int points, int x, int y, int r, int g, int b);
-// Draws and ages the pop-ups (called by EndFrame on every screen).
+// Draws and ages the pop-ups (called by EndFrame on every screen; they wait
+// while the play is paused).
 void DrawScorePopUps();

@@ -1,7 +1,9 @@
-// The pause menu: the frozen play wobbles behind scattered title words and a
-// two-item menu. Every action is edge-triggered through one latch.
+// The pause menu: the frozen play wobbles behind scattered title words, dimmed
+// under a solid panel with the menu. Every action is edge-triggered through
+// one latch.
 #include "scores/pause_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,6 +22,18 @@ namespace {
 
 constexpr int32_t kWordSeed = 37171650;  // the words land in the same places every frame
 constexpr int kContinue = 1, kQuit = 99;
+constexpr int kWords = 180;
+constexpr float kItemScale = 0.6f;  // of the title's font: large, yet smaller than the title
+constexpr int kPad = 24;            // inside the panel, around its texts
+
+struct PauseState {
+  Image picture = 0;  // the frozen play of the last opening
+};
+
+PauseState& Pause() {
+  static PauseState state;
+  return state;
+}
 
 bool AnyControl(int action) {
   for (int set = 1; set <= 4; ++set) {
@@ -45,13 +59,55 @@ void ScatterWords(int first, int last, float spin, int W, int H) {
   }
 }
 
+// The menu over the dimmed scene: a solid panel whose corner stays where the
+// menu always stood and which grows to hold "Paused" and the two items.
+void DrawPausePanel(int selection, int W, int H) {
+  const char* const items[2] = {"Continue", "Quit"};
+  const float boxX = 0.1f * W, boxY = 0.375f * H;
+  SetImageFont(Assets().fonts[6]);
+  const float titleW = TextWidth("Paused"), titleH = TextHeight();
+  const float itemH = TextHeight() * kItemScale;
+  float itemsW = 0;
+  for (const char* item : items) itemsW = std::max(itemsW, TextWidth(item) * kItemScale);
+  const float w = std::max(W / 6.0f, std::max(titleW, itemsW + 20) + 2 * kPad);
+  const float itemY = boxY + kPad + titleH + itemH / 2;
+  const float h = std::max(H / 4.0f, itemY + 2 * itemH + kPad - boxY);
+
+  SetColourAlpha(0, 0, 0, 0.55f);  // quiets the wobble and the words behind the panel
+  DrawRect(0, 0, W, H);
+  SetColourAlpha(180, 255, 180, 1);
+  DrawRect(boxX - 2, boxY - 2, w + 4, h + 4);
+  SetColourAlpha(16, 20, 48, 1);
+  DrawRect(boxX, boxY, w, h);
+
+  SetColourAlpha(255, 255, 255, 1);
+  DrawTextAligned(boxX + kPad, boxY + kPad, "Paused", 0, 0);
+  SetScaleXY(kItemScale);
+  for (int item = 0; item < 2; ++item) {
+    const bool chosen = item == selection;
+    if (chosen) {
+      SetColourAlpha(255, 255, 0, 1);
+    } else {
+      SetColourAlpha(255, 255, 255, 1);
+    }
+    const int x = static_cast<int>(boxX + kPad + (chosen ? 20 : 0));
+    DrawTextAligned(x, static_cast<int>(itemY + itemH * item), items[item], 0, 0);
+  }
+  SetScaleXY(1);
+}
+
 }  // namespace
+
+Image PausedPlayPicture() { return Pause().picture; }
 
 int PauseMenu() {
   const int W = Gfx().screenWidth, H = Gfx().screenHeight;
   while (KeyDown(27)) IdleWait();
 
-  Image pauseImage = CreateImage(W, H, 1, kImageDynamic);
+  // The last opening's picture is no longer needed: the play it froze went on.
+  Image& pauseImage = Pause().picture;
+  if (pauseImage) FreeImage(pauseImage);
+  pauseImage = CreateImage(W, H, 1, kImageDynamic);
   GrabImage(pauseImage, 0, 0, 0);
   MidHandleImage(pauseImage);
 
@@ -59,7 +115,6 @@ int PauseMenu() {
   bool latch = true;  // a fire held while the menu opens must be let go first
   float phase = 0, spin = 0;
   int result = 0;
-  const float boxX = 0.1f * W, boxY = 0.375f * H;
   while (result == 0) {
     BeginFrame(1);
     ResetDrawState();
@@ -73,14 +128,12 @@ int PauseMenu() {
     SetScaleXY(sx, sy);
     DrawImage(pauseImage, W / 2, H / 2, 0);
 
+    // All the words lie under the panel: crossing its text they made it unreadable.
     SetImageFont(Assets().fonts[7]);
     SeedRnd(kWordSeed);
-    ScatterWords(1, 140, spin, W, H);
-
+    ScatterWords(1, kWords, spin, W, H);
     SetAngle(0);
     SetScaleXY(1);
-    SetColourAlpha(0, 0, 0, 0.5f);
-    DrawRect(boxX, boxY, W / 6, H / 4);
 
     const bool up = UpHeld(), down = DownHeld(), fire = FireHeld();
     if (up && !latch) {
@@ -96,26 +149,11 @@ int PauseMenu() {
     if (selection < 0) selection = 1;
     if (selection > 1) selection = 0;
 
-    const int itemY = static_cast<int>(boxY) + 60;
-    const char* const items[2] = {"Continue", "Quit"};
-    for (int item = 0; item < 2; ++item) {
-      const bool chosen = item == selection;
-      if (chosen) {
-        SetColourAlpha(255, 255, 0, 1);
-      } else {
-        SetColourAlpha(255, 255, 255, 1);
-      }
-      const int x = static_cast<int>(boxX + 10 + (chosen ? 20 : 0));
-      DrawTextAligned(x, itemY + 60 * item, items[item], 0, 0);
-      if (chosen && fire && !latch) {
-        latch = true;
-        result = item == 0 ? kContinue : kQuit;
-      }
+    DrawPausePanel(selection, W, H);
+    if (fire && !latch) {
+      latch = true;
+      result = selection == 0 ? kContinue : kQuit;
     }
-
-    SetScaleXY(sx, sy);
-    ScatterWords(141, 180, spin, W, H);
-    SetScaleXY(1);
 
     EndFrame(0);
     if (KeyDown(27)) result = selection == 1 ? kQuit : kContinue;
@@ -123,6 +161,5 @@ int PauseMenu() {
 
   SeedRnd(SeedFromClock());
   while (KeyDown(27)) IdleWait();
-  FreeImage(pauseImage);
   return result;
 }

@@ -26,6 +26,8 @@ constexpr int kKeptRecent = 50;  // matching records kept whether ranked or not
 constexpr int kGraphHeight = 150;
 constexpr int kPointSpacing = 18;
 constexpr int kBadgeCount = 0;  // this game awards no badges
+constexpr int kColumnGap = 8;     // between a row's name and its score
+constexpr int kDetailsWidth = 318;  // the details box's width inside its margins
 
 bool Ranked(const Scores* r, const Scores* const table[26]) {
   for (int k = 1; k <= kRanks; ++k) {
@@ -161,8 +163,10 @@ void DrawScoreBoard(int slide, int gameMode, int level, int gameFlags) {
       b.BoardSelected = r;
       if (MouseDown(1)) b.BoardPinned = k + 1000;
     }
-    DrawTextAligned(W - 6 - slide, y, Left(r->Name, 24), 0, 0);
-    DrawTextAligned(W + 314 - slide, y, Right("000000000000" + std::to_string(r->Score), 12), 2, 0);
+    const std::string score = Right("000000000000" + std::to_string(r->Score), 12);
+    // The name keeps to its column: a long name of wide letters would run into the score.
+    DrawTextFitted(W - 6 - slide, y, Left(r->Name, 24), 320 - TextWidth(score) - kColumnGap);
+    DrawTextAligned(W + 314 - slide, y, score, 2, 0);
     if (b.BoardSelected == r) {
       SetColourAlpha(255, 255, 255, 0.3f);
       DrawRect(W - 6 - slide, y, 320, 17);
@@ -196,7 +200,7 @@ void DrawScoreBoard(int slide, int gameMode, int level, int gameFlags) {
     DrawRect(W - 12 - slide, H - 576, 330, 140);
     SetImageFont(Assets().fonts[1]);
     SetColourAlpha(80, 80, 0);
-    DrawTextAligned(W - 6 - slide, H - 572, sel->Name, 0, 0);
+    DrawTextFitted(W - 6 - slide, H - 572, sel->Name, kDetailsWidth);
     SetColourAlpha(0, 0, 80);
     // The enlarged name font needs its whole line above the score, or a long
     // name's descenders reach into it.

@@ -169,10 +169,11 @@ void DrawSettingsPanel() {
   const int width = Gfx().screenWidth;
   SetImageFont(Assets().fonts[2]);
   ResetDrawState();
-  SetBlendKind(2);
-  SetColourAlpha(40, 40, 40, 0.8f);
-  DrawRect(0, 0, width, panelY + 300);
+  // Opaque: the screen underneath (the title's help text above all) showed
+  // through a shaded backdrop and mixed with the panel's own labels.
   SetBlendKind(1);
+  SetColourAlpha(40, 40, 40, 1);
+  DrawRect(0, 0, width, panelY + 300);
   SetColourAlpha(80, 80, 80, 0.4f);
   DrawRect(0, 0, width, panelY + 298);
   SetColourAlpha(180, 255, 180, 1);

@@ -207,8 +207,11 @@ void VirtualToWindow(float vx, float vy, float& wx, float& wy) {
 }
 
 void Cls() {
+  GraphicsServiceState& g = GfxService();
   FlushBatch();
-  if (GfxService().open) Backend().Clear();
+  if (g.open) Backend().Clear();
+  // Nothing drawn before a clear shows.
+  if (g.recordTexts) g.drawnTexts.push_back(DrawnText{"", g.flips, {InkBox{-1e30f, -1e30f, 1e30f, 1e30f}}, true});
 }
 
 void Flip(int sync) {

@@ -111,8 +111,10 @@ struct DrawnText {
   std::string text;
   long frame = 0;              // FlipCount() when it was drawn
   std::vector<InkBox> glyphs;  // each visible glyph's bounds in virtual coordinates
+  bool cover = false;  // no text: an opaque rectangle (glyphs[0]) or Cls hid what lay under it
 };
-// While on, every DrawText is noted; switching it either way forgets the notes.
+// While on, every DrawText is noted, and so is every opaque unturned DrawRect
+// and every Cls as a cover; switching it either way forgets the notes.
 void RecordDrawnTexts(bool on);
 const std::vector<DrawnText>& DrawnTexts();
 

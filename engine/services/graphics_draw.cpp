@@ -97,7 +97,10 @@ void PushRect(unsigned texture, Texels texels, float ox, float oy, float x0, flo
 
 using namespace gfx;
 
-void DrawRect(float x, float y, float w, float h) { PushRect(0, Texels::kOpaque, x, y, 0, 0, w, h, 0, 0, 0, 0); }
+void DrawRect(float x, float y, float w, float h) {
+  PushRect(0, Texels::kOpaque, x, y, 0, 0, w, h, 0, 0, 0, 0);
+  NoteCover(x, y, 0, 0, w, h);
+}
 
 void DrawLine(float x1, float y1, float x2, float y2) {
   const GraphicsServiceState& g = GfxService();

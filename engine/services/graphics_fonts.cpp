@@ -102,6 +102,18 @@ void DrawText(const std::string& text, float x, float y) {
   }
 }
 
+namespace gfx {
+
+void NoteCover(float ox, float oy, float x0, float y0, float x1, float y1) {
+  GraphicsServiceState& g = GfxService();
+  if (!g.recordTexts || g.alpha < 1 || g.iy != 0 || g.jx != 0) return;
+  // Light and shade blends mix with what is below; the others replace it.
+  if (g.blend == LightBlend || g.blend == ShadeBlend) return;
+  g.drawnTexts.push_back(DrawnText{"", g.flips, {TransformedBox(ox, oy, x0, y0, x1, y1)}, true});
+}
+
+}  // namespace gfx
+
 void RecordDrawnTexts(bool on) {
   GraphicsServiceState& g = GfxService();
   g.recordTexts = on;

@@ -1,6 +1,7 @@
 // Every screen's texts at the two resolutions the layouts are made for, drawn
 // headless with the shipped fonts and the longest contents a player can give
-// them: no two texts may touch and none may leave the screen.
+// them: no two texts may touch and none may leave the screen. A text that an
+// opaque box drawn later covers is not seen, so it cannot collide.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,11 +36,22 @@ struct Resolution {
   int virtualW, virtualH;  // the drawing resolution it gives
 };
 
-// The board's sixteen rows: names of sixteen characters, wide and narrow,
-// with and without descenders, and twelve-digit scores.
+// The letter the table's font draws widest.
+char WidestLetter() {
+  SetImageFont(CompactFont());
+  char widest = 'A';
+  for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+    if (TextWidth(std::string(1, c)) > TextWidth(std::string(1, widest))) widest = c;
+  return widest;
+}
+
+// The board's sixteen rows: names of sixteen to twenty characters, wide and
+// narrow, with and without descenders, and twelve-digit scores. The third
+// row, whose details box is open, is twenty of the widest letter.
 void FillScoreBoard() {
-  static const char* const kNames[] = {
-      "Maximilian Wolff", "WWWWWWWWWWWWWWWW", "Quinty Jagger-Py", "ZANKU THE GREAT!",
+  const std::string widest(20, WidestLetter());
+  const char* const kNames[] = {
+      "Maximilian Wolff", "MMMMMMMMMMMMMMMMMMMM", widest.c_str(), "ZANKU THE GREAT!",
       "mmmmmmmmmmmmmmmm", "Bjorn Gyllenhaal", "Xavier Montgomer", "Penelope Quigley",
       "MEGA MAWS MOMMA9", "Dwight Wellesley", "Agatha Hargreave", "Gregory Pappajoh",
       "Humphrey Bogwort", "Wolfgang Amadeus", "Yggdrasil Jumper", "Marquis Mephisto"};
@@ -96,6 +108,21 @@ void ShowSettingsPanel() {
   Frame().settingsOpen = 0;
 }
 
+// The panel slid down over the running title, whose texts lie under it.
+void ShowSettingsOverTitle() {
+  BindEverySet();
+  FillScoreBoard();
+  FillCredits(Flow());
+  Flow().livesOption = 0;
+  MoveMouse(float(Gfx().screenWidth / 2), float(Gfx().screenHeight - 10));  // hovering nothing
+  TitleLoop t;
+  for (int i = 0; i < 40; ++i) {
+    if (i == 20) Frame().settingsOpen = 1;
+    TitleFrame(t);
+  }
+  Frame().settingsOpen = 0;
+}
+
 void ShowPauseMenu() {
   Flow().gameState = 2;
   ScriptFromNow("30 press Space\n32 release Space");
@@ -133,13 +160,15 @@ struct Screen {
 const Screen kScreens[] = {
     {"Title", ShowTitle,
      {"Hit [Tab] for settings", "Space Zanku by Tarnwick", "Marquis Mephisto", "833333333334",
-      "Why not thank Tarnwick", "Quinty Jagger-Py", "Complete!", "1 Life", "Space Zanku",
+      "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku",
       "[M] Music is Off", "switch on for a tune"},
      ""},
     {"NameEntry", ShowNameEntry, {"Enter Your Name", "Maximilian Wolff"}, ""},
     {"SettingsPanel", ShowSettingsPanel,
      {"Draw all Frames", "Changes require a Restart", "Left", "Down", "Right", "Z", "Y-", "19"}, ""},
-    {"PauseMenu", ShowPauseMenu, {"Continue", "Quit"}, "window title"},
+    {"SettingsOverTitle", ShowSettingsOverTitle,
+     {"Draw all Frames", "Changes require a Restart", "Marquis Mephisto", "1 Life"}, ""},
+    {"PauseMenu", ShowPauseMenu, {"Paused", "Continue", "Quit"}, "window title"},
     {"DebugOverlay", ShowDebugOverlay, {"60", "Drawn Particles : 49999/50000", "Hit F12 to remove this"},
      ""},
     {"ClosingPage", ShowClosingPage, {"Thanks for Playing", "Send Feedback!", "Do the right thing."}, ""},
@@ -154,6 +183,13 @@ void PrintTo(const Resolution& r, std::ostream* os) { *os << r.width << " x " <<
 // Glyphs collide when they overlap, or stand on the same line less than a gap apart.
 bool Collide(const InkBox& a, const InkBox& b) {
   return a.y0 < b.y1 && b.y0 < a.y1 && a.x0 < b.x1 + kGap && b.x0 < a.x1 + kGap;
+}
+
+// Every glyph of the text lies inside the box.
+bool Covered(const DrawnText& t, const InkBox& box) {
+  for (const InkBox& g : t.glyphs)
+    if (g.x0 < box.x0 || g.y0 < box.y0 || g.x1 > box.x1 || g.y1 > box.y1) return false;
+  return true;
 }
 
 std::string Describe(const DrawnText& t) {
@@ -244,13 +280,21 @@ TEST_P(TextFit, NoTextTouchesAnotherOrLeavesTheScreen) {
   screen.show();
   const float width = VirtualWidth(), height = VirtualHeight();
 
-  // The last frame that drew text is what the player is left looking at.
+  // The last frame that drew text is what the player is left looking at,
+  // less what a cover drawn after it hides.
   std::vector<DrawnText> shown;
   long last = -1;
-  for (const DrawnText& t : DrawnTexts()) last = std::max(last, t.frame);
-  const std::string decoration = screen.decoration == "window title" ? WindowTitle() : "";
   for (const DrawnText& t : DrawnTexts())
-    if (t.frame == last && !t.glyphs.empty() && t.text != decoration) shown.push_back(t);
+    if (!t.cover) last = std::max(last, t.frame);
+  const std::string decoration = screen.decoration == "window title" ? WindowTitle() : "";
+  for (const DrawnText& t : DrawnTexts()) {
+    if (t.frame != last) continue;
+    if (t.cover) {
+      std::erase_if(shown, [&t](const DrawnText& under) { return Covered(under, t.glyphs[0]); });
+    } else if (!t.glyphs.empty() && t.text != decoration) {
+      shown.push_back(t);
+    }
+  }
   for (const std::string& text : screen.expected) {
     bool found = false;
     for (const DrawnText& t : shown) found = found || t.text.rfind(text, 0) == 0;

@@ -3,8 +3,10 @@
 
 #include "engine/assets.h"
 #include "engine/channels.h"
+#include "engine/flow_state.h"
 #include "engine/setup_file.h"
 #include "engine/services/audio.h"
+#include "engine/services/graphics.h"
 #include "game/popups.h"
 #include "game/sfx.h"
 #include "tests/support/headless.h"
@@ -31,6 +33,27 @@ TEST(PopupTest, RisesThirtyPixelsAndFadesOutInTwoSecondsEach) {
   EXPECT_EQ(list[0].n, 1);
   for (int i = 0; i < 60; i++) DrawScorePopUps();
   EXPECT_TRUE(list.empty());
+}
+
+TEST(PopupTest, WaitsUnseenWhileThePlayIsPausedAndGoesOnAfter) {
+  UseHeadlessPlatform();
+  std::vector<ore>& list = Popups().scorePopups;
+  list.clear();
+  const int state = Flow().gameState;
+  int score = 0;
+  AddScoreTo(score, 1, 100, 200, 255, 255, 0);
+  Flow().gameState = 2;
+  RecordDrawnTexts(true);
+  for (int i = 0; i < 200; i++) DrawScorePopUps();  // longer than a pop-up lives
+  const size_t drawnWhilePaused = DrawnTexts().size();
+  RecordDrawnTexts(false);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].t, 120);
+  EXPECT_EQ(drawnWhilePaused, 0u);
+  Flow().gameState = 1;
+  DrawScorePopUps();
+  Flow().gameState = state;
+  EXPECT_EQ(list[0].t, 119);
 }
 
 // A short generated WAV: 16-bit mono, a second of a square wave.

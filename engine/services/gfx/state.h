@@ -125,6 +125,10 @@ void PushLine(const Vertex* ends);
 // colour and alpha; (u0, v0)-(u1, v1) is its part of the texture.
 void PushRect(unsigned texture, Texels texels, float ox, float oy, float x0, float y0, float x1,
               float y1, float u0, float v0, float u1, float v1);
+// While texts are recorded, notes a rectangle (local coordinates about (ox,
+// oy), as PushRect places it) that hides what was drawn under it: only an
+// unturned one drawn fully opaque, so layout tests see what a player sees.
+void NoteCover(float ox, float oy, float x0, float y0, float x1, float y1);
 // Makes sure the image's / font's texture exists in the current drawing context.
 unsigned ImageTexture(ImageData& image);
 unsigned FontTexture(FontData& font);
