@@ -15,21 +15,15 @@
 #include "engine/services/input.h"
 #include "engine/services/random.h"
 #include "scores/controls.h"
+#include "scores/menu_input.h"
 
 namespace {
 
 constexpr int32_t kWordSeed = 37171650;  // the words land in the same places every frame
 constexpr int kContinue = 1, kQuit = 99;
 
-bool AnyControl(int action) {
-  for (int set = 1; set <= 4; ++set) {
-    if (ControlDown(action, set)) return true;
-  }
-  return false;
-}
-bool UpHeld() { return AnyControl(0) || KeyDown(38); }
-bool DownHeld() { return AnyControl(8) || KeyDown(40); }
-bool FireHeld() { return AnyControl(10) || AnyControl(11) || KeyDown(32); }
+// Escape or the pad's Start: what opened the menu also leaves it.
+bool PauseHeld() { return KeyDown(27) || PadPauseDown(); }
 
 double SinDeg(double degrees) { return std::sin(degrees * std::numbers::pi / 180.0); }
 
@@ -49,14 +43,14 @@ void ScatterWords(int first, int last, float spin, int W, int H) {
 
 int PauseMenu() {
   const int W = Gfx().screenWidth, H = Gfx().screenHeight;
-  while (KeyDown(27)) IdleWait();
+  while (PauseHeld()) IdleWait();
 
   Image pauseImage = CreateImage(W, H, 1, kImageDynamic);
   GrabImage(pauseImage, 0, 0, 0);
   MidHandleImage(pauseImage);
 
   int selection = 0;
-  bool latch = true;  // a fire held while the menu opens must be let go first
+  MenuLatch menu;  // starts set: a fire held while the menu opens must be let go first
   float phase = 0, spin = 0;
   int result = 0;
   const float boxX = 0.1f * W, boxY = 0.375f * H;
@@ -82,19 +76,15 @@ int PauseMenu() {
     SetColourAlpha(0, 0, 0, 0.5f);
     DrawRect(boxX, boxY, W / 6, H / 4);
 
-    const bool up = UpHeld(), down = DownHeld(), fire = FireHeld();
-    if (up && !latch) {
-      --selection;
-      latch = true;
-    }
-    if (down && !latch) {
-      ++selection;
-      latch = true;
-    }
-    if (!up && !down && !fire) latch = false;
+    const MenuAction action = TakeMenuAction(menu);
+    if (action == MenuAction::Up) --selection;
+    if (action == MenuAction::Down) ++selection;
     // Wrap both ways before drawing, so that one item is always highlighted.
     if (selection < 0) selection = 1;
     if (selection > 1) selection = 0;
+    if (action == MenuAction::Confirm) result = selection == 0 ? kContinue : kQuit;
+    // Backing out of a pause is going on with the play.
+    if (action == MenuAction::Back) result = kContinue;
 
     const int itemY = static_cast<int>(boxY) + 60;
     const char* const items[2] = {"Continue", "Quit"};
@@ -107,10 +97,6 @@ int PauseMenu() {
       }
       const int x = static_cast<int>(boxX + 10 + (chosen ? 20 : 0));
       DrawTextAligned(x, itemY + 60 * item, items[item], 0, 0);
-      if (chosen && fire && !latch) {
-        latch = true;
-        result = item == 0 ? kContinue : kQuit;
-      }
     }
 
     SetScaleXY(sx, sy);
@@ -118,11 +104,11 @@ int PauseMenu() {
     SetScaleXY(1);
 
     EndFrame(0);
-    if (KeyDown(27)) result = selection == 1 ? kQuit : kContinue;
+    if (PauseHeld()) result = selection == 1 ? kQuit : kContinue;
   }
 
   SeedRnd(SeedFromClock());
-  while (KeyDown(27)) IdleWait();
+  while (PauseHeld()) IdleWait();
   FreeImage(pauseImage);
   return result;
 }

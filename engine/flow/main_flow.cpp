@@ -192,7 +192,8 @@ void DrawLivesMenu(TitleLoop& t, int w, int h) {
     if (MouseDown(1) && MouseInRect(x, y, 200, 40)) flow.livesOption = i;
   }
   SetAlpha(1);
-  if (!t.startLatch) {
+  // The settings panel, while open, takes the arrows and the pad for its focus.
+  if (!t.startLatch && PanelY() < -250) {
     if (ControlDown(0, 1) || ControlDown(0, 2)) {
       flow.livesOption = flow.livesOption == 0 ? 2 : flow.livesOption - 1;
       t.startLatch = true;
