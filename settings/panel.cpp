@@ -222,8 +222,9 @@ std::vector<FocusItem> FocusItems(int panelY) {
   // The button offers the first six drivers, as it shows them.
   const int drivers = std::clamp(int(AudioDrivers().size()), 1, kMaxAudioOptions);
   items.push_back({Item::Option, kSetAudioDriver, drivers, x, top + 20, 250, 32});
+  // Down to below the slider's label.
   for (const SliderRow& row : kSliders)
-    items.push_back({Item::Slider, row.slot, 0, x - 2, top + row.dy - 4, 100, 40});
+    items.push_back({Item::Slider, row.slot, 0, x - 2, top + row.dy - 4, 100, 44});
   for (int i = 1; i <= JoystickLines(); i++)
     items.push_back({Item::Joystick, i, 0, x, top + 230 + 15 * (i - 1),
                      float(TextWidth(Controls().ports[i].name)), 14});

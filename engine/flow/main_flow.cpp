@@ -145,6 +145,7 @@ void DrawOptionTexts(const FlowState& flow) {
 }
 
 bool AnyStartControlDown() {
+  if (PadPauseDown()) return true;  // a pad's Start begins too
   static const int kActions[] = {10, 11, 12, 13, 0, 8, 3, 5};
   for (int set = 1; set <= 4; ++set)
     for (int action : kActions)
