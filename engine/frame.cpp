@@ -182,7 +182,8 @@ int EndFrame(int showPointer) {
     // A player who switches away expects the game to wait for him. The request
     // is taken only here: a dropped frame must leave it for the next one.
     const bool focusLost = FocusLost() == 1;
-    if ((KeyDown(kEscape) || focusLost) && Flow().gameState == 1 && hooks.pauseMenu)
+    const bool padPause = hooks.padPauseDown && hooks.padPauseDown();
+    if ((KeyDown(kEscape) || padPause || focusLost) && Flow().gameState == 1 && hooks.pauseMenu)
       answer = RunPauseMenu();
   }
   if (hooks.drawSettingsPanel) hooks.drawSettingsPanel();

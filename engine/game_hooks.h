@@ -8,6 +8,7 @@ struct GameHooks {
   void (*drawScorePopUps)() = nullptr;    // draws and ages the score pop-ups, every frame
   void (*drawSettingsPanel)() = nullptr;  // draws the settings panel and takes its input
   int (*pauseMenu)() = nullptr;           // runs the pause menu; 99 when the player quits
+  int (*padPauseDown)() = nullptr;        // 1 while a pad's pause button is held
   void (*closeProgram)() = nullptr;       // the closing screens; ends the run, never returns
   void (*updateMusic)() = nullptr;        // one step of the music sequencer
   void (*loadGameImages)() = nullptr;     // the game's images (the engine test runs first)

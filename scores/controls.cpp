@@ -61,6 +61,32 @@ bool HatHeld(float hat, int m) {
   }
 }
 
+// The first pad's defaults: every input that holds the action.
+constexpr int kPad1 = 300;
+struct PadDefault {
+  int action;
+  int codes[2];
+};
+constexpr PadDefault kPadDefaults[] = {
+    {0, {kPad1 + kHatUp, kPad1 + 0}},     // up: hat up or stick up (Y-)
+    {8, {kPad1 + kHatDown, kPad1 + 1}},   // down: Y+
+    {3, {kPad1 + kHatLeft, kPad1 + 2}},   // left: X-
+    {5, {kPad1 + kHatRight, kPad1 + 3}},  // right: X+
+    {10, {kPad1 + kFirstButton + 0, 0}},  // jump and confirm: A
+};
+constexpr int kPadBack = kPad1 + kFirstButton + 1, kPadPause = kPad1 + kFirstButton + 7;
+
+bool PadDefaultDown(int action) {
+  // Most players have no pad: every frame's menus need not look further.
+  if (!JoyConnected(0) || !PadDefaultsApply()) return false;
+  for (const PadDefault& d : kPadDefaults) {
+    if (d.action != action) continue;
+    for (int code : d.codes)
+      if (code && InputDown(code)) return true;
+  }
+  return false;
+}
+
 // Buttons the pad has: one past its highest capability bit.
 int ButtonCount(int caps) {
   int count = 0;
@@ -127,7 +153,27 @@ int BoundCode(int action, int set) {
   return Setup().keyBindings[slot];
 }
 
-int ControlDown(int action, int set) { return InputDown(BoundCode(action, set)); }
+int ControlDown(int action, int set) {
+  if (InputDown(BoundCode(action, set))) return 1;
+  return set == 1 && PadDefaultDown(action) ? 1 : 0;
+}
+
+int PadControlDown(int action, int set) {
+  const int code = BoundCode(action, set);
+  if (code >= kFirstJoystickCode && InputDown(code)) return 1;
+  return set == 1 && PadDefaultDown(action) ? 1 : 0;
+}
+
+bool PadDefaultsApply() {
+  for (int code : Setup().keyBindings)
+    if (code >= kPad1 && code < kPad1 + 50) return false;
+  return true;
+}
+
+int PadBackDown() { return JoyConnected(0) && PadDefaultsApply() && InputDown(kPadBack) ? 1 : 0; }
+int PadPauseDown() {
+  return JoyConnected(0) && PadDefaultsApply() && InputDown(kPadPause) ? 1 : 0;
+}
 
 int ScanInput() {
   if (KeyDown(kF11) || KeyDown(kF12)) return 0;

@@ -34,8 +34,20 @@ void SyncJoysticks();
 int InputDown(int code);
 // The input code bound to the action (0..19) of the binding set (1..5); 0 for none.
 int BoundCode(int action, int set);
-// 1 while the action (0..19) of the binding set (1..5) is held.
+// 1 while the action (0..19) of the binding set (1..5) is held; set 1 also
+// takes the first pad's default controls while nothing is bound for that pad.
 int ControlDown(int action, int set);
+// ControlDown for joystick inputs only (keys bound to it type letters on
+// screens that take text).
+int PadControlDown(int action, int set);
+// True while no binding slot names an input of the first pad: its defaults
+// apply (d-pad, hat or left stick move, button 0 jumps and confirms, button 1
+// backs out, button 7 pauses). Pads SDL knows report A, B and Start as
+// buttons 0, 1 and 7; other pads are taken at their raw button numbers.
+bool PadDefaultsApply();
+// The first pad's default back (B) and pause (Start) buttons, held.
+int PadBackDown();
+int PadPauseDown();
 // The first input held (keys, then joystick axes, hats, buttons), or 0; 0
 // at once while F11 or F12 is held, as those keys can never be bound.
 int ScanInput();

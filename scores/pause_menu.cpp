@@ -17,6 +17,7 @@
 #include "engine/services/input.h"
 #include "engine/services/random.h"
 #include "scores/controls.h"
+#include "scores/menu_input.h"
 
 namespace {
 
@@ -35,15 +36,8 @@ PauseState& Pause() {
   return state;
 }
 
-bool AnyControl(int action) {
-  for (int set = 1; set <= 4; ++set) {
-    if (ControlDown(action, set)) return true;
-  }
-  return false;
-}
-bool UpHeld() { return AnyControl(0) || KeyDown(38); }
-bool DownHeld() { return AnyControl(8) || KeyDown(40); }
-bool FireHeld() { return AnyControl(10) || AnyControl(11) || KeyDown(32); }
+// Escape or the pad's Start: what opened the menu also leaves it.
+bool PauseHeld() { return KeyDown(27) || PadPauseDown(); }
 
 double SinDeg(double degrees) { return std::sin(degrees * std::numbers::pi / 180.0); }
 
@@ -102,7 +96,7 @@ Image PausedPlayPicture() { return Pause().picture; }
 
 int PauseMenu() {
   const int W = Gfx().screenWidth, H = Gfx().screenHeight;
-  while (KeyDown(27)) IdleWait();
+  while (PauseHeld()) IdleWait();
 
   // The last opening's picture is no longer needed: the play it froze went on.
   Image& pauseImage = Pause().picture;
@@ -112,7 +106,7 @@ int PauseMenu() {
   MidHandleImage(pauseImage);
 
   int selection = 0;
-  bool latch = true;  // a fire held while the menu opens must be let go first
+  MenuLatch menu;  // starts set: a fire held while the menu opens must be let go first
   float phase = 0, spin = 0;
   int result = 0;
   while (result == 0) {
@@ -135,31 +129,23 @@ int PauseMenu() {
     SetAngle(0);
     SetScaleXY(1);
 
-    const bool up = UpHeld(), down = DownHeld(), fire = FireHeld();
-    if (up && !latch) {
-      --selection;
-      latch = true;
-    }
-    if (down && !latch) {
-      ++selection;
-      latch = true;
-    }
-    if (!up && !down && !fire) latch = false;
+    const MenuAction action = TakeMenuAction(menu);
+    if (action == MenuAction::Up) --selection;
+    if (action == MenuAction::Down) ++selection;
     // Wrap both ways before drawing, so that one item is always highlighted.
     if (selection < 0) selection = 1;
     if (selection > 1) selection = 0;
+    if (action == MenuAction::Confirm) result = selection == 0 ? kContinue : kQuit;
+    // Backing out of a pause is going on with the play.
+    if (action == MenuAction::Back) result = kContinue;
 
     DrawPausePanel(selection, W, H);
-    if (fire && !latch) {
-      latch = true;
-      result = selection == 0 ? kContinue : kQuit;
-    }
 
     EndFrame(0);
-    if (KeyDown(27)) result = selection == 1 ? kQuit : kContinue;
+    if (PauseHeld()) result = selection == 1 ? kQuit : kContinue;
   }
 
   SeedRnd(SeedFromClock());
-  while (KeyDown(27)) IdleWait();
+  while (PauseHeld()) IdleWait();
   return result;
 }

@@ -236,15 +236,14 @@ void EditName(std::string& name, int typed, bool backspace) {
 
 namespace {
 
-// A joystick's start or fire control of any binding set. Keys bound to start
-// or fire are letters like any other here: the player is typing with them.
+// A pad's start or fire control of any binding set (the first pad's A while
+// nothing is bound for it), so a pad confirms the name as it stands. Keys
+// bound to start or fire are letters like any other here: the player is
+// typing with them. The settings panel, while open, has the pad to itself.
 bool PadFireHeld() {
-  for (int set = 1; set <= 4; ++set) {
-    for (int action : {10, 11}) {
-      const int code = BoundCode(action, set);
-      if (code >= kFirstJoystickCode && InputDown(code)) return true;
-    }
-  }
+  if (Frame().settingsOpen == 1) return false;
+  for (int set = 1; set <= 4; ++set)
+    if (PadControlDown(10, set) || PadControlDown(11, set)) return true;
   return false;
 }
 

@@ -6,3 +6,6 @@ void DrawSettingsPanel();
 
 // The panel's vertical offset: -300 closed, 20 open.
 int PanelY();
+// True while the pointer, not the keys or a pad, leads the panel: it moved
+// or clicked since the focus last moved.
+bool PanelPointerLeads();

@@ -30,8 +30,7 @@ int OptionButton(int slot, int x, int y, int icon, const std::string& label0,
   int options = 1;
   for (int k = 1; k < kMaxLabels; k++)
     if (!labels[k].empty()) options = k + 1;
-  int& setting = Setup().settings[slot];
-  const int v = setting;
+  const int v = Setup().settings[slot];
   // A value from an edited setup file may be out of range: it shows label0.
   const std::string& shown = (v >= 1 && v < kMaxLabels && !labels[v].empty()) ? labels[v] : labels[0];
   const float top = float(y + PanelY());
@@ -56,11 +55,14 @@ int OptionButton(int slot, int x, int y, int icon, const std::string& label0,
   if (!MouseInRect(x, top, w, 32)) DrawSprite(assets.imgIconsCrisp, x, top, icon + v, 1);
   if (!MouseInRect(x, top, w + 38, 32)) return 0;
   DrawGlowSprite(assets.imgIconsCrisp, x, top, icon + v, assets.imgIcons, 1.1f, 0.8f);
-  if (Frame().mouseHit1) {
-    const int next = (v + 1) % options;
-    setting = next < 0 ? next + options : next;
-  }
+  if (Frame().mouseHit1) StepOption(slot, options, 1);
   return 1;
+}
+
+void StepOption(int slot, int options, int step) {
+  int& setting = Setup().settings[slot];
+  const int next = (setting + step) % options;
+  setting = next < 0 ? next + options : next;
 }
 
 int VolumeSlider(int value, int x, int y, const std::string& label) {
@@ -83,7 +85,8 @@ void BindingButton(int index, int x, int y) {
   int& binding = Setup().keyBindings[index];
   const int c = binding;
   float lit = 0;
-  if (MouseInRect(x, y, 48, 48) && PanelY() >= 0) {
+  // A pointer left resting on the button must not take the keys that move the focus.
+  if (PanelPointerLeads() && MouseInRect(x, y, 48, 48) && PanelY() >= 0) {
     lit = 1;
     const int n = ScanInput();
     // Codes up to 7 (mouse buttons and unnamed keys) are never bound.

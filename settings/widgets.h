@@ -10,7 +10,10 @@ int OptionButton(int slot, int x, int y, int icon, const std::string& label0,
                  const std::string& label1 = "", const std::string& label2 = "",
                  const std::string& label3 = "", const std::string& label4 = "",
                  const std::string& label5 = "");
+// Steps settings[slot] through its options (0..options - 1), wrapping both ways.
+void StepOption(int slot, int options, int step);
 // A 0..100 slider dragged with the left button; returns the new value.
 int VolumeSlider(int value, int x, int y, const std::string& label);
-// keyBindings[index]: hovering captures the input pressed (Backspace unbinds).
+// keyBindings[index]: hovering captures the input pressed (Backspace unbinds),
+// unless the keys lead the panel's focus.
 void BindingButton(int index, int x, int y);

@@ -6,6 +6,7 @@
 #include "game/popups.h"
 #include "music/tunes.h"
 #include "scores/closing.h"
+#include "scores/controls.h"
 #include "scores/pause_menu.h"
 #include "scores/score_file.h"
 #include "settings/panel.h"
@@ -15,6 +16,7 @@ void RegisterGameHooks() {
   h.drawScorePopUps = DrawScorePopUps;
   h.drawSettingsPanel = DrawSettingsPanel;
   h.pauseMenu = PauseMenu;
+  h.padPauseDown = PadPauseDown;
   h.closeProgram = CloseProgram;
   h.updateMusic = UpdateTune;
   h.loadGameImages = LoadGameImages;

@@ -143,6 +143,7 @@ void DrawOptionTexts(const FlowState& flow) {
 }
 
 bool AnyStartControlDown() {
+  if (PadPauseDown()) return true;  // a pad's Start begins too
   static const int kActions[] = {10, 11, 12, 13, 0, 8, 3, 5};
   for (int set = 1; set <= 4; ++set)
     for (int action : kActions)
@@ -192,7 +193,8 @@ void DrawLivesMenu(TitleLoop& t, int w, int h) {
     if (MouseDown(1) && MouseInRect(x, y, 200, 40)) flow.livesOption = i;
   }
   SetAlpha(1);
-  if (!t.startLatch) {
+  // The settings panel, while open, takes the arrows and the pad for its focus.
+  if (!t.startLatch && PanelY() < -250) {
     if (ControlDown(0, 1) || ControlDown(0, 2)) {
       flow.livesOption = flow.livesOption == 0 ? 2 : flow.livesOption - 1;
       t.startLatch = true;

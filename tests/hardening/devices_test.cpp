@@ -141,6 +141,70 @@ TEST(Devices, PadsComeAndGoOnTheOpenSettingsPanel) {
   Gfx() = gfx;
 }
 
+// With nothing bound for the first pad its defaults apply: through SDL's
+// mapping where SDL knows the pad (its virtual controller has Start at raw
+// button 6 and the d-pad as buttons 11..14), at raw buttons 0, 1 and 7 and
+// the first hat where it does not.
+TEST(Devices, TheFirstPadsDefaultsOnKnownAndUnknownPads) {
+  UseHeadlessPlatform();
+  SdlPads sdl;
+  const SetupState setup = ::Setup();
+  const struct {
+    bool controller;
+    int axes, buttons, hats;
+    int start;  // raw button
+  } cases[] = {{true, 6, 15, 0, 6}, {false, 2, 8, 1, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.controller ? "a pad SDL knows" : "an unknown pad");
+    SetDefaultSettings();
+    const int pad = AttachVirtualPad(c.controller, c.axes, c.buttons, c.hats);
+    if (pad < 0) GTEST_SKIP() << "SDL cannot make a virtual pad here";
+    PumpEvents();
+    EXPECT_EQ(ControlDown(10, 1) + ControlDown(0, 1) + PadBackDown() + PadPauseDown(), 0)
+        << "a pad at rest holds nothing";
+    const struct {
+      const char* what;
+      void (*press)(int pad, bool controller, bool down);
+      int (*held)();
+    } inputs[] = {
+        {"A jumps and confirms", [](int p, bool, bool d) { SetVirtualPadButton(p, 0, d); },
+         [] { return ControlDown(10, 1); }},
+        {"B backs out", [](int p, bool, bool d) { SetVirtualPadButton(p, 1, d); }, PadBackDown},
+        {"d-pad up",
+         [](int p, bool ctl, bool d) {
+           if (ctl) {
+             SetVirtualPadButton(p, 11, d);
+           } else {
+             SetVirtualPadHat(p, 0, d ? 1 : 0);
+           }
+         },
+         [] { return ControlDown(0, 1); }},
+        {"left stick left", [](int p, bool, bool d) { SetVirtualPadAxis(p, 0, d ? -1.0f : 0.0f); },
+         [] { return ControlDown(3, 1); }},
+    };
+    for (const auto& in : inputs) {
+      in.press(pad, c.controller, true);
+      PumpEvents();
+      EXPECT_EQ(in.held(), 1) << in.what;
+      in.press(pad, c.controller, false);
+      PumpEvents();
+      EXPECT_EQ(in.held(), 0) << in.what << ", released";
+    }
+    SetVirtualPadButton(pad, c.start, true);
+    PumpEvents();
+    EXPECT_EQ(PadPauseDown(), 1) << "Start pauses";
+    EXPECT_EQ(ControlDown(10, 2), 0) << "the defaults belong to binding set 1";
+    // Once the player binds any input of the first pad, the defaults stand down.
+    SetVirtualPadButton(pad, 0, true);
+    PumpEvents();
+    ::Setup().keyBindings[13] = kPadButton0 + 3;
+    EXPECT_EQ(ControlDown(10, 1) + PadPauseDown(), 0);
+    DetachVirtualPad(pad);
+    PumpEvents();
+  }
+  ::Setup() = setup;
+}
+
 // The settings panel binds a control to whatever ScanInput sees first.
 TEST(Devices, CapturingABindingWhilePadsComeAndGo) {
   UseHeadlessPlatform();

@@ -4,6 +4,7 @@
 
 #include "engine/frame.h"
 #include "engine/flow/main_flow.h"
+#include "engine/services/input.h"
 #include "engine/setup_file.h"
 #include "tests/scores/scripted.h"
 
@@ -67,4 +68,30 @@ TEST(PauseMenu, LosingFocusPausesThePlayInSlowSystemModeToo) {
   Flow().gameState = 0;
   ::Setup().settings[kSetSlowSystem] = 0;
   EXPECT_EQ(paused, 1);
+}
+
+TEST(PauseMenu, APadWithNothingBoundWorksIt) {
+  const struct {
+    const char* what;
+    const char* script;
+    int answer;
+  } cases[] = {
+      {"Start held at the opening is let go first; d-pad down, then A",
+       "0 joy 0 button 7 down\n2 joy 0 button 7 up\n4 joy 0 hat 0.5\n5 joy 0 hat -1\n"
+       "7 joy 0 button 0 down\n9 joy 0 button 0 up",
+       99},
+      {"the stick down twice wraps back to Continue",
+       "1 joy 0 axis Y 1\n2 joy 0 axis Y 0\n3 joy 0 axis Y 1\n4 joy 0 axis Y 0\n"
+       "6 joy 0 button 0 down\n8 joy 0 button 0 up",
+       1},
+      {"B backs out to the play, whatever is highlighted",
+       "1 joy 0 hat 0.5\n2 joy 0 hat -1\n4 joy 0 button 1 down\n6 joy 0 button 1 up", 1},
+      {"Start again answers as Escape does",
+       "1 joy 0 hat 0.5\n2 joy 0 hat -1\n4 joy 0 button 7 down\n6 joy 0 button 7 up", 99},
+  };
+  const SetupState setup = ::Setup();
+  SetDefaultSettings();
+  for (const auto& c : cases) EXPECT_EQ(PauseWith(c.script), c.answer) << c.what;
+  ::Setup() = setup;
+  ResetInput();
 }

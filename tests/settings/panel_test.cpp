@@ -87,6 +87,13 @@ class SettingsPanel : public ::testing::Test {
     Post(InputEventType::MouseUp, button);
     DrawSettingsPanel();
   }
+  // A key held through one frame, then let go through the next.
+  static void Tap(int key) {
+    Post(InputEventType::KeyDown, key);
+    DrawSettingsPanel();
+    Post(InputEventType::KeyUp, key);
+    DrawSettingsPanel();
+  }
   static void PressKey(int key) {
     Post(InputEventType::KeyDown, key);
     Post(InputEventType::KeyUp, key);
@@ -236,6 +243,48 @@ TEST_F(SettingsPanel, BindingButtonsCaptureWhatIsPressed) {
   Post(InputEventType::KeyUp, 90);
   EXPECT_EQ(bindings[3 * 20 + 10], 90);
   EXPECT_EQ(bindings[up], 13);
+}
+
+// The keys alone work the panel: Up and Down walk the items (wrapping), Left
+// and Right change the value under the focus, Return presses it, and a
+// binding takes the next key pressed once the Return is let go.
+TEST_F(SettingsPanel, KeysMoveTheFocusAndWorkTheItemUnderIt) {
+  constexpr int kReturn = 13, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+  SetModes({{800, 600}, {1024, 768}});
+  Open();
+  int* settings = ::Setup().settings;
+  const int* bindings = ::Setup().keyBindings;
+  settings[kSetFullscreen] = 0;
+  settings[kSetGfxEngine] = 0;
+  settings[kSetMusicVolume] = 50;
+  const struct {
+    std::vector<int> keys;
+    int slot, value;  // settings slot, or -1 for binding slot 0 (set 1, up)
+  } steps[] = {
+      {{kRight}, kSetFullscreen, 1},                // the first item has the focus
+      {{kReturn}, kSetFullscreen, 0},               // Return presses it
+      {{kDown, kRight}, kSetModeIndex, 2},          // Resolution steps the modes
+      {{kRight}, kSetModeIndex, 1},                 // and wraps
+      {{kDown, kDown, kLeft}, kSetGfxEngine, 2},    // back from the first driver to the last
+      {{kDown, kDown, kReturn, 65}, -1, 65},        // past Apply to a binding: it takes A
+      {{kUp, kUp, kRight}, kSetGfxEngine, 0},       // the captured A moved nothing
+      {{kUp, kUp, kUp, kUp, kLeft}, kSetMusicVolume, 40},  // Up from the first item: the last
+  };
+  for (const auto& step : steps) {
+    for (int key : step.keys) Tap(key);
+    const int value = step.slot < 0 ? bindings[0] : settings[step.slot];
+    EXPECT_EQ(value, step.value) << "after key " << step.keys.back() << " on slot " << step.slot;
+  }
+  EXPECT_EQ(settings[kSetWidth], 800);
+  EXPECT_EQ(Frame().settingsOpen, 1) << "no key so far backs out";
+
+  // The first pad's B backs out, with nothing bound for the pad.
+  Post(InputEventType::JoyAdded, 16);
+  DrawSettingsPanel();
+  Post(InputEventType::JoyButtonDown, 1);
+  DrawSettingsPanel();
+  EXPECT_EQ(Frame().settingsOpen, 0);
+  Post(InputEventType::JoyButtonUp, 1);
 }
 
 TEST_F(SettingsPanel, JoystickNamesSwitchTheirPortOnAndOff) {
