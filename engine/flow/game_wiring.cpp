@@ -5,6 +5,7 @@
 #include "game/game_images.h"
 #include "game/popups.h"
 #include "music/music.h"
+#include "scores/best_times.h"
 #include "scores/closing.h"
 #include "scores/pause_menu.h"
 #include "scores/score_file.h"
@@ -18,5 +19,9 @@ void RegisterGameHooks() {
   h.closeProgram = CloseProgram;
   h.updateMusic = UpdateMusic;
   h.loadGameImages = LoadGameImages;
-  h.loadScores = LoadScores;
+  // The best times live beside the scores and are read with them.
+  h.loadScores = [] {
+    LoadScores();
+    LoadBestTimes();
+  };
 }
