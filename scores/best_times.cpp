@@ -7,6 +7,7 @@
 //   end
 #include "scores/best_times.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -130,8 +131,7 @@ std::string BestTimesText(const std::list<BestTime>& times) {
 std::list<BestTime> ParseBestTimes(const std::string& bytes) {
   std::list<BestTime> out;
   BestTime t;
-  bool inPlay = false;
-  long trackLeft = 0;
+  bool inPlay = false, inTrack = false, trackGood = false;
   for (std::string_view view : TextLines(bytes)) {
     const std::string line = Trim(std::string(view));
     std::istringstream fields(line);
@@ -142,26 +142,20 @@ std::list<BestTime> ParseBestTimes(const std::string& bytes) {
       t = BestTime{};
       inPlay = bool(fields >> t.livesOption >> t.frames >> t.Timestamp >> t.livesLost) &&
                t.livesOption >= 0 && t.livesOption <= 2 && t.frames > 0;
-      trackLeft = 0;
+      inTrack = false;
     } else if (!inPlay) {
       continue;
-    } else if (trackLeft > 0) {
-      TrackStep s;
-      if (!(std::istringstream(line) >> s.x >> s.y >> s.frame >> s.facing)) {
-        t.track.clear();
-        trackLeft = 0;
-        continue;
-      }
-      t.track.push_back(s);
-      --trackLeft;
-    } else if (word == "track") {
-      fields >> trackLeft;
-      t.track.clear();
-      if (trackLeft > t.frames) trackLeft = 0;
     } else if (word == "end") {
-      if (!t.track.empty() && long(t.track.size()) != t.frames) t.track.clear();
+      // A damaged track is only a missing ghost; the time and recording stay.
+      if (!trackGood || long(t.track.size()) != t.frames) t.track.clear();
       out.push_back(std::move(t));
       inPlay = false;
+    } else if (word == "track") {
+      inTrack = trackGood = true;
+    } else if (inTrack) {
+      TrackStep step;
+      trackGood = trackGood && bool(std::istringstream(line) >> step.x >> step.y >> step.frame >> step.facing);
+      if (trackGood) t.track.push_back(step);
     } else if (!line.empty() && line[0] != '#') {
       t.recording.push_back(line);
     }

@@ -33,6 +33,7 @@ TEST(ResultsTest, AQuitAfterTwoSecondsOfPlayShowsItsTime) {
 
   // Escape pauses on the 120th frame of play, which is its last: Quit. Return
   // leaves the results, and again the name entry.
+  const long base = FlipCount();
   ScriptFromNow(
       "119 press Escape\n121 release Escape\n130 press Down\n132 release Down\n"
       "140 press Space\n142 release Space\n160 press Return\n162 release Return\n"
@@ -43,7 +44,7 @@ TEST(ResultsTest, AQuitAfterTwoSecondsOfPlayShowsItsTime) {
   PlayGame("level.png");
   std::vector<std::string> results;
   for (const DrawnText& t : DrawnTexts())
-    if (t.frame > 150 && t.frame <= 160) results.push_back(t.text);
+    if (t.frame > base + 150 && t.frame <= base + 160) results.push_back(t.text);
   RecordDrawnTexts(false);
   const long frames = World().play.frames;
   const int endCode = World().play.endCode;
