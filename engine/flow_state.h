@@ -10,6 +10,7 @@ struct FlowState {
   int flamesOn = 1;     // F4
   int slowRun = 0;      // F1
   int musicOn = 0;      // M: silence unless the player asks
+  int ghostChoice = -1; // G: 0 hidden, 1 shown, -1 not chosen (shown once a best exists)
   int livesOption = 0;  // 0 five lives, 1 three, 2 one
   int controlMode = 0;  // 0 keyboard/joystick, 1 mouse
   int gameState = 0;    // 0 title, 1 playing, 2 pause menu

@@ -13,12 +13,17 @@
 #include "engine/services/random.h"
 #include "game/camera.h"
 #include "game/game_images.h"
+#include "game/ghost.h"
 #include "game/hazards.h"
 #include "game/play_state.h"
 #include "game/popups.h"
+#include "game/recording.h"
+#include "scores/best_times.h"
 #include "scores/pause_menu.h"
+#include "scores/results.h"
 #include "scores/score_board.h"
 #include "scores/score_file.h"
+#include "scores/timestamp.h"
 
 namespace {
 
@@ -28,18 +33,6 @@ constexpr int kKeyF4 = 115;
 std::string FourDigits(int n) {
   std::string s = "0000" + std::to_string(n);
   return s.substr(s.size() - 4);
-}
-
-void DrawHud(const PlayState& p, int screenWidth, int screenHeight) {
-  SetImageFont(Assets().fonts[12]);
-  DrawTextOutlined(screenWidth / 2, 20,
-                   "Coins Collected  " + FourDigits(p.score) + "/" + FourDigits(p.coinsTotal), 1, 1,
-                   kHudFill, kHudOutline, kHudOutlineWidth);
-  SetColourAlpha(255, 255, 255, 0.5f);
-  SetScaleXY(0.8f);
-  for (int i = p.lives; i >= 1; i--) {
-    DrawSprite(GameImg().imgPlayer, (i - 1) * 45 - 12, screenHeight - 110, 0, 1);
-  }
 }
 
 void DrawGameOver(int screenWidth, int screenHeight) {
@@ -57,23 +50,62 @@ void DrawGameOver(int screenWidth, int screenHeight) {
   copy(0, 0, 255, 255, 0);
 }
 
-// The finished play becomes a record on the score list. It is saved under
-// the current name before the name entry, so that closing the window there
-// cannot lose the game, and saved again under the name the player confirms.
-void HandOff(const PlayState& p) {
+// The finished play becomes a record on the score list, and a play that took
+// every coin a time with its recording. Both are saved before the results and
+// the name entry, so that closing the window there cannot lose the game; the
+// record is saved again under the name the player confirms.
+void HandOff(const PlayState& p, const PlayRecorder& recorder) {
   // The last coins' "+1"s belong to the play, not to the screens after it.
   Popups().scorePopups.clear();
   Delay(1500);
   Flow().gameState = 0;  // Escape no longer opens the pause menu
-  Scores record = NewScoreRecord(p.score, Flow().livesOption, p.endCode == 99 ? 1 : 0);
+  const int option = Flow().livesOption;
+  PlayResult result;
+  result.coins = p.score;
+  result.coinsTotal = p.coinsTotal;
+  result.frames = p.frames;
+  result.livesLost = LivesForOption(option) - p.lives;
+  result.livesOption = option;
+  const BestTime* before = FastestTime(option);
+  result.bestFrames = before ? before->frames : 0;
+  if (p.coinsTotal > 0 && p.score == p.coinsTotal) {
+    result.newBest = !before || p.frames < before->frames;
+    if (result.newBest) result.bestFrames = p.frames;
+    BestTime time;
+    time.livesOption = option;
+    time.frames = p.frames;
+    time.Timestamp = MakeTimestamp("");
+    time.livesLost = result.livesLost;
+    time.recording = recorder.lines;
+    time.track = recorder.track;
+    AddBestTime(std::move(time));
+  }
+  Scores record = NewScoreRecord(p.score, option, p.endCode == 99 ? 1 : 0);
   record.Badges = p.badgeCount;
   for (int i = 1; i <= 30; i++) record.Best[i] = p.best[i];
   AddScoreRecord(record);
+  Popups().scorePopups.clear();  // the play's "+1"s belong to the play, not the results
+  ShowResults(result);
   EnterName();
   RenameScoreRecord(record, ScoreData().PlayerName);
 }
 
 }  // namespace
+
+void DrawHud(const PlayState& p, int screenWidth, int screenHeight) {
+  SetImageFont(Assets().fonts[12]);
+  const std::string coins = "Coins Collected  " + FourDigits(p.score) + "/" + FourDigits(p.coinsTotal);
+  DrawTextOutlined(screenWidth / 2, 20, coins, 1, 1, kHudFill, kHudOutline, kHudOutlineWidth);
+  // The running time just right of the counter, in the same monospaced face so
+  // its digits never shift.
+  DrawTextOutlined(screenWidth / 2 + TextWidth(coins) / 2 + 40, 20, "Time " + PlayTimeText(p.frames), 0, 1,
+                   kHudFill, kHudOutline, kHudOutlineWidth);
+  SetColourAlpha(255, 255, 255, 0.5f);
+  SetScaleXY(0.8f);
+  for (int i = p.lives; i >= 1; i--) {
+    DrawSprite(GameImg().imgPlayer, (i - 1) * 45 - 12, screenHeight - 110, 0, 1);
+  }
+}
 
 void StartPlay(PlayWorld& world, int livesOption, const std::string& levelPath) {
   // Built anew: what a previous play left (embers, worn bricks, pop-ups) would
@@ -112,12 +144,18 @@ void StepPlay(PlayWorld& w, const PlayerInput& input, int slowRun, int flamesOn,
   p.frames++;
 }
 
-bool PlayFrame(PlayWorld& world) {
+bool PlayFrame(PlayWorld& world, PlayRecorder* recorder, const Ghost* ghost) {
   FlowState& flow = Flow();
   const int screenWidth = Gfx().screenWidth, screenHeight = Gfx().screenHeight;
   BeginFrame(1);
   if (KeyHit(kKeyF4)) flow.flamesOn = 1 - flow.flamesOn;
-  StepPlay(world, ReadPlayerInput(), flow.slowRun, flow.flamesOn, screenWidth, screenHeight);
+  const PlayerInput input = ReadPlayerInput();
+  const long frame = world.play.frames;
+  if (recorder)
+    RecordFrameStart(*recorder, frame, input, flow.slowRun, flow.flamesOn, screenWidth, screenHeight);
+  StepPlay(world, input, flow.slowRun, flow.flamesOn, screenWidth, screenHeight);
+  if (recorder) RecordFrameEnd(*recorder, world);
+  if (ghost) DrawGhost(*ghost, frame, world.cam);
   if (EndFrame(0) == 99) world.play.endCode = 99;
   if (world.play.endCode == 0) return false;
   const Image paused = PausedPlayPicture();
@@ -139,15 +177,21 @@ bool PlayFrame(PlayWorld& world) {
   return true;
 }
 
-PlayWorld& PlayUntil(const std::function<bool()>& stop) {
+PlayWorld& PlayUntil(const std::function<bool()>& stop, PlayRecorder* recorder, const Ghost* ghost,
+                     const std::string& levelPath) {
   // The seed comes from the clock, or from the script that replays a play.
   SeedRnd(SeedFromClock());
   PlayWorld& world = World();
-  StartPlay(world, Flow().livesOption);
-  while (!PlayFrame(world)) {
+  StartPlay(world, Flow().livesOption, levelPath);
+  while (!PlayFrame(world, recorder, ghost)) {
     if (stop && stop()) break;
   }
   return world;
 }
 
-void PlayGame() { HandOff(PlayUntil(nullptr).play); }
+void PlayGame(const std::string& levelPath) {
+  PlayRecorder recorder;
+  const Ghost ghost = ChooseGhost(Flow().livesOption, Flow().ghostChoice);
+  const PlayWorld& world = PlayUntil(nullptr, &recorder, &ghost, levelPath);
+  HandOff(world.play, recorder);
+}

@@ -26,6 +26,9 @@ struct PlayState {
   int badgeCount = 0;
   int best[31] = {};     // per-play values 1..30 of the score record
   long frames = 0;       // frames played
+  // Where and how the player was drawn this frame (a recording's track).
+  float drawnX = 0, drawnY = 0;
+  int drawnFrame = 8, drawnFacing = 1;
 };
 
 // The whole world of a play: the player, the field, the moving things, the camera.

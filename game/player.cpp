@@ -55,6 +55,10 @@ void AnimateAndDrawPlayer(PlayWorld& world) {
   }
   DrawSprite(GameImg().imgPlayer, x, y, p.animTick / 3 + 8, 1);
   SetAlpha(1);
+  p.drawnX = p.px;
+  p.drawnY = p.py;
+  p.drawnFrame = p.animTick / 3 + 8;
+  p.drawnFacing = p.facing;
 }
 
 void MovePlayer(PlayState& p, const PlayerInput& input, int slowRun) {

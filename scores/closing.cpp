@@ -13,6 +13,7 @@
 #include "engine/services/input.h"
 #include "engine/services/quit_signal.h"
 #include "engine/setup_file.h"
+#include "scores/best_times.h"
 #include "scores/controls.h"
 #include "scores/score_file.h"
 
@@ -113,6 +114,7 @@ void CloseProgram() {
   ShowMouse();
   SaveSetup();
   SaveScores(kClosingLockWaitMs);  // the last chance: worth a wait for another copy
+  SaveBestTimes(kClosingLockWaitMs);
   const int signal = QuitSignal();
   if (signal != 0) WriteLog("Asked to end by " + SignalName(signal));
   WriteLog("Closing Up");

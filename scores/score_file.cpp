@@ -225,16 +225,6 @@ bool SaveFailed(ScoreState& s, const std::string& why) {
   return false;
 }
 
-// The file's bytes now; false with why when it is there but is no score file
-// this run may write over.
-bool ReadScoreFile(const std::string& path, std::string& bytes, std::string& why) {
-  bytes.clear();
-  if (PathIsMissing(path)) return true;
-  if (!ReadAllBytes(path, bytes, &why)) return false;
-  why = NotPlainText(bytes);
-  return why.empty();
-}
-
 // Under the lock: the file read again, merged, written. False with why.
 bool MergeAndWrite(ScoreState& s, const std::map<std::string, int>& change, std::string& why) {
   std::string bytes;
@@ -261,6 +251,14 @@ bool MergeAndWrite(ScoreState& s, const std::map<std::string, int>& change, std:
 }
 
 }  // namespace
+
+bool ReadScoreFile(const std::string& path, std::string& bytes, std::string& why) {
+  bytes.clear();
+  if (PathIsMissing(path)) return true;
+  if (!ReadAllBytes(path, bytes, &why)) return false;
+  why = NotPlainText(bytes);
+  return why.empty();
+}
 
 std::list<Scores> ParseScores(const std::string& bytes, std::string* firstName) {
   std::list<Scores> list = ParseLines(TextLines(bytes), firstName);

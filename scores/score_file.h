@@ -57,6 +57,10 @@ void UseScoreFile(const std::string& path, bool keep);
 // Reads the score file (ScoreState::path, "scores.dat" in the current folder
 // unless UseScoreFile chose another) into ScoreList (once, at start-up).
 void LoadScores();
+// The bytes of a file of the player's (empty when there is none); false with
+// why when it is there but cannot be read or is no text file this run may
+// write over.
+bool ReadScoreFile(const std::string& path, std::string& bytes, std::string& why);
 // Replaces ScoreList with the records of a score stream; returns the count read.
 int ReadScores(Stream stream);
 // The records of a score file's bytes in file order; firstName (when given)

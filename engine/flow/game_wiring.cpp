@@ -5,6 +5,7 @@
 #include "game/game_images.h"
 #include "game/popups.h"
 #include "music/tunes.h"
+#include "scores/best_times.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/pause_menu.h"
@@ -20,5 +21,9 @@ void RegisterGameHooks() {
   h.closeProgram = CloseProgram;
   h.updateMusic = UpdateTune;
   h.loadGameImages = LoadGameImages;
-  h.loadScores = LoadScores;
+  // The best times live beside the scores and are read with them.
+  h.loadScores = [] {
+    LoadScores();
+    LoadBestTimes();
+  };
 }

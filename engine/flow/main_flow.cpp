@@ -23,7 +23,9 @@
 #include "engine/setup_file.h"
 #include "engine/timedemo.h"
 #include "game/game_images.h"
+#include "game/ghost.h"
 #include "game/play.h"
+#include "scores/best_times.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/score_board.h"
@@ -32,7 +34,7 @@
 
 namespace {
 
-constexpr int kEscape = 27, kF1 = 112, kF4 = 115;
+constexpr int kEscape = 27, kF1 = 112, kF4 = 115, kG = 71;
 const std::string kRule = "----------------------------";
 
 }  // namespace
@@ -142,6 +144,17 @@ void DrawOptionTexts(const FlowState& flow) {
   }
 }
 
+// The ghost's line, below the others: whether the best run of the chosen
+// lives option races the player, and G to change it.
+void DrawGhostOption(const FlowState& flow) {
+  const bool shown = GhostShown(flow.ghostChoice);
+  DrawText(shown ? "[G] Ghost is On" : "[G] Ghost is Off", 4, OptionLineY(204));
+  const char* hint = !shown                             ? "G races the ghost of your best run"
+                     : FastestTime(flow.livesOption)    ? "G hides the ghost of your best run"
+                                                        : "take every coin to race your best run";
+  DrawText(hint, 40, OptionLineY(220));
+}
+
 bool AnyStartControlDown() {
   if (PadPauseDown()) return true;  // a pad's Start begins too
   static const int kActions[] = {10, 11, 12, 13, 0, 8, 3, 5};
@@ -222,9 +235,11 @@ void TitleFrame(TitleLoop& t) {
   if (Setup().settings[kSetWidth] == 800 && MilliSecs() % 800 < 400) SetColourAlpha(255, 255, 0);
   DrawText("Hit [Tab] for settings", 4, 4);
   DrawOptionTexts(flow);
+  DrawGhostOption(flow);
   if (KeyHit(kF1)) flow.slowRun = 1 - flow.slowRun;
   if (KeyHit(kF4)) flow.flamesOn = 1 - flow.flamesOn;
   MusicOptionFrame();
+  if (KeyHit(kG)) flow.ghostChoice = GhostShown(flow.ghostChoice) ? 0 : 1;
   DrawScoreBoard(10 * t.slide, flow.livesOption, 0, 0);
 
   float promptY = h / 2 + 800 - 25 * t.slide;
@@ -332,6 +347,8 @@ void ShowUnreadableFiles() {
   if (!scores.empty()) AddMessage("Could not read " + ScoreData().path + ": " + scores + " (new scores stay unsaved)", 1);
   const std::string& options = Options().unreadable;
   if (!options.empty()) AddMessage("Could not read Options.ini: " + options + " (options stay unsaved)", 1);
+  const std::string& times = BestTimes().unreadable;
+  if (!times.empty()) AddMessage("Could not read " + BestTimes().path + ": " + times + " (new best times stay unsaved)", 1);
 }
 
 void TitleScreen() {

@@ -63,7 +63,8 @@ TEST(QuitSignal, InAPlayTheGamesPlayedBeforeAreKept) {
   // in which the hero stands still at the start, where nothing reaches him.
   std::ostringstream script;
   script << "500 press Z\n505 release Z\n600 press Escape\n602 release Escape\n"
-            "620 press Down\n622 release Down\n640 press Space\n642 release Space\n";
+            "620 press Down\n622 release Down\n640 press Space\n642 release Space\n"
+            "650 press Return\n652 release Return\n";  // the results
   for (int f = 660; f < 692; f += 2) script << f << " press Backspace\n" << f + 1 << " release Backspace\n";
   script << "700 type Sig\n720 press Return\n722 release Return\n900 press Z\n905 release Z\n";
   const std::string folder = FreshGameFolder();

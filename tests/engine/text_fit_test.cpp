@@ -17,9 +17,12 @@
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"
 #include "engine/setup_file.h"
+#include "game/play.h"
+#include "game/play_state.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/pause_menu.h"
+#include "scores/results.h"
 #include "scores/score_board.h"
 #include "scores/score_file.h"
 #include "settings/panel.h"
@@ -97,6 +100,27 @@ void ShowNameEntry() {
   EnterName();
 }
 
+// The widest counts and times a play can give.
+void ShowResultsScreen() {
+  PlayResult r;
+  r.coins = r.coinsTotal = 9999;
+  r.frames = r.bestFrames = 99 * 3600 + 3599;
+  r.livesLost = 5;
+  r.newBest = true;
+  ScriptFromNow("20 press Return\n22 release Return");
+  ShowResults(r);
+}
+
+void ShowHud() {
+  PlayState p;
+  p.score = p.coinsTotal = 8888;
+  p.frames = 99 * 3600 + 3599;
+  p.lives = 5;
+  BeginFrame(1);
+  DrawHud(p, Gfx().screenWidth, Gfx().screenHeight);
+  EndFrame(0);
+}
+
 void ShowSettingsPanel() {
   BindEverySet();
   Frame().settingsOpen = 1;
@@ -161,9 +185,14 @@ const Screen kScreens[] = {
     {"Title", ShowTitle,
      {"Hit [Tab] for settings", "Space Zanku by Tarnwick", "Marquis Mephisto", "833333333334",
       "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku",
-      "[M] Music is Off", "switch on for a tune"},
+      "[M] Music is Off", "switch on for a tune", "[G] Ghost is On"},
      ""},
     {"NameEntry", ShowNameEntry, {"Enter Your Name", "Maximilian Wolff"}, ""},
+    {"Results", ShowResultsScreen,
+     {"Results", "Coins", "9999 of 9999", "Time", "99:59.98", "Lives lost", "5", "Best time, 5 Lives",
+      "New best time!", "Return, Space or Jump to go on"},
+     ""},
+    {"Hud", ShowHud, {"Coins Collected  8888/8888", "Time 99:59.98"}, ""},
     {"SettingsPanel", ShowSettingsPanel,
      {"Draw all Frames", "Changes require a Restart", "Left", "Down", "Right", "Z", "Y-", "19"}, ""},
     {"SettingsOverTitle", ShowSettingsOverTitle,

@@ -37,6 +37,8 @@ std::string PlayScript(long base) {
   at(20, "press Up");
   at(22, "release Up");
   at(300, "release Right");  // the play is long over by now
+  at(380, "press Return");    // past the results
+  at(382, "release Return");
   for (int f = 400; f < 420; f += 2) {
     at(f, "press Backspace");
     at(f + 1, "release Backspace");

@@ -108,14 +108,16 @@ int RunIn(const std::string& dir, const std::string& commands) {
 }
 
 // One play per name: started from the title, ended with Quit in the pause
-// menu, then the offered name erased, the name typed and confirmed.
+// menu, the results passed, then the offered name erased, the name typed and
+// confirmed.
 std::string QuitPlays(const std::vector<std::string>& names) {
   std::string s;
   long at = 500;  // the title takes start controls well before this
   for (const std::string& name : names) {
     std::vector<std::pair<int, std::string>> events = {
         {0, "press Z"},      {5, "release Z"},      {100, "press Escape"}, {102, "release Escape"},
-        {120, "press Down"}, {122, "release Down"}, {140, "press Space"},  {142, "release Space"}};
+        {120, "press Down"}, {122, "release Down"}, {140, "press Space"},  {142, "release Space"},
+        {150, "press Return"}, {152, "release Return"}};
     for (int k = 0; k < 16; ++k) {
       events.push_back({160 + 2 * k, "press Backspace"});
       events.push_back({161 + 2 * k, "release Backspace"});

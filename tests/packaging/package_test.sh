@@ -74,7 +74,8 @@ manifest() { (cd "$root" && find . -printf '%p %y %s %m %T@ %l\n' | LC_ALL=C sor
 manifest > "$tmp/before"
 
 # Z held from the start begins a play (near frame 322); Escape, Down, Space
-# quit it from the pause menu, and the name entry that follows names the record.
+# quit it from the pause menu, Return passes the results, and the name entry
+# that follows names the record.
 elsewhere="$tmp/elsewhere"
 mkdir -p "$elsewhere" "$tmp/home"
 cat > "$elsewhere/play.txt" <<'EOF'
@@ -87,6 +88,8 @@ cat > "$elsewhere/play.txt" <<'EOF'
 442 release Down
 450 press Space
 452 release Space
+500 press Return
+502 release Return
 EOF
 for f in $(seq 560 2 574); do printf '%s press Backspace\n%s release Backspace\n' "$f" "$((f + 1))"; done \
   >> "$elsewhere/play.txt"

@@ -51,8 +51,10 @@ std::string RouteScript(const std::vector<uint8_t>& inputs, int seed, long playS
     frame++;
   }
   change(0);
-  // The game-over text, the pause before the name entry, then the entry itself,
-  // which forgets keys pressed before it opens: a generous gap first.
+  // The game-over text and the pause after it, the results screen (left with
+  // Return), then the name entry, which forgets keys pressed before it opens:
+  // a generous gap before each.
+  out << "# results\n" << frame + 38 << " press Return\n" << frame + 40 << " release Return\n";
   long t = frame + 60;
   out << "# name entry\n";
   for (int i = 0; i < 12; i++, t += 2) {
