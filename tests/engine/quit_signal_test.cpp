@@ -73,12 +73,18 @@ TEST(QuitSignal, InAPlayTheGamesPlayedBeforeAreKept) {
       folder, {"--headless", "--input", "plays.txt", "--scores", kRunScores, "--record", "again.txt"})};
   ASSERT_TRUE(WaitForText(folder + "/" + kRunScores, "|Sig|", 60)) << "see " << folder << "/run.log";
   // The second play took its seed after the first was named, and goes on.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::string recording = Text(folder + "/again.txt");
-  const size_t lastSeed = recording.rfind(" seed ");
-  ASSERT_NE(lastSeed, std::string::npos);
-  ASSERT_GE(std::atol(recording.c_str() + recording.rfind('\n', lastSeed) + 1), 900)
-      << "the second play did not start:\n" << recording;
+  // Waited for, not timed: a sanitized build on a busy machine takes seconds.
+  auto lastSeedFrame = [](const std::string& recording) {
+    const size_t lastSeed = recording.rfind(" seed ");
+    if (lastSeed == std::string::npos) return -1L;
+    return std::atol(recording.c_str() + recording.rfind('\n', lastSeed) + 1);
+  };
+  std::string recording = Text(folder + "/again.txt");
+  for (int waited = 0; waited < 600 && lastSeedFrame(recording) < 900; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    recording = Text(folder + "/again.txt");
+  }
+  ASSERT_GE(lastSeedFrame(recording), 900) << "the second play did not start:\n" << recording;
 
   ExpectEndedBy(game, SIGTERM, "SIGTERM", folder);
   const std::string record = FirstScoreRecord(folder + "/" + kRunScores);
