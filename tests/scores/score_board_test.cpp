@@ -164,9 +164,11 @@ TEST(NameEntry, KeysBoundToStartAndFireTypeLikeAnyOther) {
   ScoreData() = ScoreState();
   ScoreData().PlayerName = "";
   std::string script = "2 press Z\n4 release Z\n";  // from the title into a play
+  script += "12 press Return\n14 release Return\n";  // past the results
   script += KeyboardTyping(20, "Lizzy");
   script += "40 press Return\n42 release Return\n";
   script += "70 press Z\n72 release Z\n";
+  script += "80 press Return\n82 release Return\n";
   for (int f = 90; f < 100; f += 2) {
     script += std::to_string(f) + " press Backspace\n" + std::to_string(f + 1) +
               " release Backspace\n";
