@@ -134,7 +134,8 @@ TEST(PlayEndToEnd, QuitShowsGameOverOverThePlayAndNoPopUpReachesTheNameEntry) {
   for (const auto& [frame, event] : std::vector<std::pair<int, std::string>>{
            {0, "press Right"}, {20, "release Right"}, {30, "press Escape"}, {32, "release Escape"},
            {40, "press Down"}, {42, "release Down"}, {50, "press Space"}, {52, "release Space"},
-           {250, "press Return"}, {252, "release Return"}})
+           {200, "press Return"}, {202, "release Return"},  // past the results
+           {300, "press Return"}, {302, "release Return"}})
     script += std::to_string(base + frame) + " " + event + "\n";
   std::string why;
   ASSERT_TRUE(ParseInputScript(script, &why)) << why;
