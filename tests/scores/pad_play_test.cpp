@@ -32,8 +32,10 @@ TEST(PadPlay, APadAloneStartsPausesQuitsAndConfirmsTheName) {
       "412 joy 0 hat -1\n"
       "420 joy 0 button 0 down\n"  // A quits the play
       "422 joy 0 button 0 up\n"
-      "600 joy 0 button 0 down\n"  // after "Game Over", A confirms the name as it stands
-      "602 joy 0 button 0 up\n";
+      "560 joy 0 button 0 down\n"  // after "Game Over", A leaves the results
+      "562 joy 0 button 0 up\n"
+      "660 joy 0 button 0 down\n"  // and confirms the name as it stands
+      "662 joy 0 button 0 up\n";
   std::ofstream(folder + "/pad.txt") << script;
   ASSERT_EQ(0, RunGameIn(folder, "--headless --input pad.txt --frames 900 --scores " + kRunScores))
       << "see " << folder << "/run.log";
