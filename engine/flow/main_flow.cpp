@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int kEscape = 27, kF1 = 112, kF4 = 115, kG = 71;
+constexpr const char* kGhostOption = "Ghost";  // its line in "Options.ini"
 const std::string kRule = "----------------------------";
 
 }  // namespace
@@ -239,7 +240,11 @@ void TitleFrame(TitleLoop& t) {
   if (KeyHit(kF1)) flow.slowRun = 1 - flow.slowRun;
   if (KeyHit(kF4)) flow.flamesOn = 1 - flow.flamesOn;
   MusicOptionFrame();
-  if (KeyHit(kG)) flow.ghostChoice = GhostShown(flow.ghostChoice) ? 0 : 1;
+  if (KeyHit(kG)) {
+    flow.ghostChoice = GhostShown(flow.ghostChoice) ? 0 : 1;
+    SetOptionOn(kGhostOption, flow.ghostChoice == 1);
+    SaveOptions();
+  }
   DrawScoreBoard(10 * t.slide, flow.livesOption, 0, 0);
 
   float promptY = h / 2 + 800 - 25 * t.slide;
@@ -295,6 +300,8 @@ void StartUp() {
   // Read by every run; written only when the player changes an option in their own run.
   ReadOptions(!IsReplay() && !IsHeadless());
   ReadMusicOption();
+  // No "Ghost" line yet: the ghost shows once a best time exists.
+  if (!OptionValue(kGhostOption).empty()) Flow().ghostChoice = OptionOn(kGhostOption) ? 1 : 0;
   UsePlaySettingsOfTheRecording();
   // A timedemo measures a window of the saved size, whatever the player plays in.
   if (GetPlatformOptions().timedemo) Setup().settings[kSetFullscreen] = 0;
