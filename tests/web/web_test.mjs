@@ -12,8 +12,10 @@ import puppeteer from 'puppeteer-core';
 const root = path.resolve(process.env.ZANKU_WEB_ROOT);
 const routeFile = process.env.ZANKU_ROUTE;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-// --time: only play the route in one tab and print what a frame took.
+// --time: only play the route in one page and print what a frame took;
+// --frames=N stops it after N frames.
 const timeOnly = process.argv.includes('--time');
+const framesArg = process.argv.find((a) => a.startsWith('--frames='));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.txt': 'text/plain' };
 
@@ -42,8 +44,14 @@ function check(ok, what) {
 }
 
 // A page whose console lines are kept (the game's debug log arrives there).
+// Each in a window of its own: a tab behind another is hidden, and a hidden
+// page hardly runs.
+let windows = 0;
 async function openPage(browser, log) {
-  const page = await browser.newPage();
+  const blank = `about:blank#window${++windows}`;
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Target.createTarget', { url: blank, newWindow: true });
+  const page = await (await browser.waitForTarget((t) => t.url() === blank)).page();
   await page.setViewport({ width: 800, height: 600 });
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
@@ -55,12 +63,9 @@ async function until(condition, ms, what, look = async () => {}) {
     if (Date.now() > end) throw new Error(what);
 }
 
-// A page behind another runs no animation frames, which a click waits for:
-// the page comes to the front first.
 async function start(page, url) {
   await page.goto(url);
   await page.waitForFunction('window.zankuReady === true', { timeout: 120000, polling: 250 });
-  await page.bringToFront();
   await page.click('#cover');
 }
 
@@ -97,8 +102,8 @@ const lastFrame = Math.max(...route.split('\n').map((l) => parseInt(l, 10)).filt
 
 // Plays the shipped route in a page as fast as frames can be drawn; the
 // run's frames and time once it has ended.
-async function playRoute(page, scoresFile) {
-  await start(page, `${base}/index.html?input=/route.txt&scores=${scoresFile}&fast&frames=${lastFrame + 300}`);
+async function playRoute(page, scoresFile, frames = lastFrame + 300) {
+  await start(page, `${base}/index.html?input=/route.txt&scores=${scoresFile}&fast&frames=${frames}`);
   // Polled from here: one long wait inside the page would outlast the protocol's timeout.
   let ended;
   await until(() => ended, 1500000, 'the route did not end', async () => {
@@ -116,18 +121,18 @@ const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   userDataDir: profile,
-  // Tabs behind others keep their full pace: both play at once.
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-    '--disable-backgrounding-occluded-windows',
     '--autoplay-policy=no-user-gesture-required'],
+  // Two games drawing in software on a busy machine answer slowly.
+  protocolTimeout: 900000,
 });
 const log = [];
 try {
   if (timeOnly) {
     // The frame time alone: the route in one tab, nothing else running.
     const page = await openPage(browser, log);
-    console.log(`the route in one tab: ${perFrame(await playRoute(page, routeScores))}`);
+    const frames = framesArg ? Number(framesArg.split('=')[1]) : undefined;
+    console.log(`the route in one page: ${perFrame(await playRoute(page, routeScores, frames))}`);
   } else {
     // The title: the page starts on a click and the title screen draws.
     const title = await openPage(browser, log);
@@ -141,7 +146,7 @@ try {
       `the title draws (${(shot.lit * 100).toFixed(0)}% lit, ${shot.colours} colours; build-web/web-title.png)`);
     await title.close();
 
-    // Two tabs of the same site play the route at once into one score file.
+    // Two pages of the same site play the route at once into one score file.
     // Each read the file before the other saved, so a save that did not take
     // in the other tab's record first would lose it.
     const tabs = [await openPage(browser, log), await openPage(browser, log)];
@@ -172,7 +177,7 @@ try {
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
-console.log(`web test: ${passed} passed, ${failures.length} failed`);
+if (!timeOnly) console.log(`web test: ${passed} passed, ${failures.length} failed`);
 if (failures.length) {
   console.log("the page's console is in build-web/web-test.log");
   process.exit(1);
