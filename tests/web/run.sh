@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the browser build (build-web/, from `make web`) in Debian's chromium:
-# the title draws, the shipped route gives its record, a reload keeps it.
+# the title draws, the shipped route played in two windows at once gives its
+# record in each without losing the other's, a reload keeps both.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
