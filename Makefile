@@ -10,6 +10,7 @@ play: build
 test: deps
 	$(MAKE) build build-asan
 	scripts/run_tests.sh
+	$(MAKE) web-test
 
 deps:
 	@scripts/install_deps.sh

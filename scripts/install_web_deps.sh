@@ -5,7 +5,7 @@
 # emscripten into build-web/deps and reused afterwards.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-deps="$root/build-web/deps"
+deps=${ZANKU_WEB_DEPS:-$root/build-web/deps}
 prefix="$deps/prefix"
 jobs=${JOBS:-2}
 
@@ -65,37 +65,105 @@ fetch_source() { # package, directory glob
   echo "$dir"
 }
 
-build_cmake() { # name, source dir, cmake options...
-  local name=$1 src=$2; shift 2
-  [ -f "$deps/$name.done" ] && return 0
+# Each library is compiled straight from its sources with a fixed
+# configuration: running their configure scripts under emscripten (hundreds of
+# checks, each a full emcc start) took most of the half hour a cold build used
+# to cost. Only the parts the game calls are built.
+build_lib() { # name, compile flags..., --, sources...
+  local name=$1; shift
+  local flags=()
+  while [ "$1" != -- ]; do flags+=("$1"); shift; done; shift
   echo "Building $name for the browser"
-  rm -rf "$deps/build-$name"
-  emcmake cmake -S "$src" -B "$deps/build-$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$deps/build-$name.log" 2>&1
-  cmake --build "$deps/build-$name" -j "$jobs" >>"$deps/build-$name.log" 2>&1
-  cmake --install "$deps/build-$name" >>"$deps/build-$name.log" 2>&1
-  touch "$deps/$name.done"
+  local out="$deps/build-$name"
+  rm -rf "$out"; mkdir -p "$out" "$prefix/lib"
+  # Objects are named after their sources in one folder: names must not clash.
+  local clash
+  clash=$(printf '%s\n' "$@" | xargs -n1 basename | sort | uniq -d)
+  [ -z "$clash" ] || { echo "build $name: sources share a name: $clash" >&2; exit 1; }
+  if ! (cd "$out" && printf '%s\n' "$@" |
+      xargs -P "$jobs" -n 8 emcc -c -O2 -DNDEBUG -w "${flags[@]}") >"$out.log" 2>&1; then
+    echo "build $name failed; see $out.log" >&2; tail -n 20 "$out.log" >&2; exit 1
+  fi
+  rm -f "$prefix/lib/lib$name.a"
+  emar rcs "$prefix/lib/lib$name.a" "$out"/*.o
+  touch "$deps/$name.built"
 }
 
-# Debian's zlib sources leave out the files its CMake build lists for
-# Windows, so zlib builds with its own configure script.
-if [ ! -f "$deps/zlib.done" ]; then
-  echo "Building zlib for the browser"
+built() { [ -f "$deps/$1.built" ]; }
+
+if ! built z; then
   src=$(fetch_source zlib 'zlib-[0-9]*')
-  (cd "$src" && emconfigure ./configure --static --prefix="$prefix" &&
-    emmake make -j "$jobs" libz.a && emmake make install) >"$deps/build-zlib.log" 2>&1
-  touch "$deps/zlib.done"
+  mkdir -p "$prefix/include"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+  build_lib z -- "$src"/{adler32,compress,crc32,deflate,inffast,inflate,inftrees,trees,uncompr,zutil}.c
 fi
-build_cmake libpng "$(fetch_source libpng1.6 'libpng1.6-[0-9]*')" \
-  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-build_cmake freetype "$(fetch_source freetype 'freetype-[0-9]*')" \
-  -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON \
-  -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
-  -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-build_cmake sdl2 "$(fetch_source libsdl2 'libsdl2-[0-9]*')" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+
+if ! built png16; then
+  src=$(fetch_source libpng1.6 'libpng1.6-[0-9]*')
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$prefix/include/pnglibconf.h"
+  cp "$src/png.h" "$src/pngconf.h" "$prefix/include/"
+  build_lib png16 -I"$prefix/include" -- \
+    "$src"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans}.c \
+    "$src"/{pngwio,pngwrite,pngwtran,pngwutil}.c
+fi
+
+# FreeType: the TrueType and CFF drivers our fonts need, the auto-hinter and
+# the anti-aliasing rasteriser; no bitmap, Type 1 or SVG font formats.
+if ! built freetype; then
+  src=$(fetch_source freetype 'freetype-[0-9]*')
+  mkdir -p "$prefix/include/freetype2" "$deps/ftconfig"
+  cp -r "$src/include/." "$prefix/include/freetype2/"
+  cat >"$deps/ftconfig/zanku_ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  build_lib freetype -DFT2_BUILD_LIBRARY -DFT_CONFIG_OPTION_SYSTEM_ZLIB \
+    "-DFT_CONFIG_MODULES_H=<zanku_ftmodule.h>" -I"$deps/ftconfig" -I"$src/include" -I"$prefix/include" -- \
+    "$src"/src/base/{ftsystem,ftinit,ftdebug,ftbase,ftbitmap,ftglyph,ftmm}.c \
+    "$src"/src/{autofit/autofit,truetype/truetype,cff/cff,psaux/psaux,pshinter/pshinter}.c \
+    "$src"/src/{psnames/psnames,sfnt/sfnt,smooth/smooth,gzip/ftgzip}.c
+fi
+
+# SDL: the browser's video, events, keyboard and pads (virtual pads for
+# scripts), Web Audio, timers; no SDL renderer, haptics, power or loading.
+if ! built SDL2; then
+  src=$(fetch_source libsdl2 'libsdl2-[0-9]*')
+  mkdir -p "$prefix/include/SDL2"
+  cp "$src"/include/*.h "$prefix/include/SDL2/"
+  cat >"$prefix/include/SDL2/SDL_config.h" <<'CONFIG'
+/* SDL as the browser build of the game uses it. */
+#ifndef SDL_config_h_
+#define SDL_config_h_
+#include "SDL_config_emscripten.h"
+#undef SDL_AUDIO_DRIVER_DISK
+#undef SDL_VIDEO_RENDER_OGL_ES2
+#define SDL_RENDER_DISABLED 1
+#undef SDL_POWER_EMSCRIPTEN
+#define SDL_POWER_DISABLED 1
+#undef SDL_LOADSO_DLOPEN
+#define SDL_LOADSO_DISABLED 1
+#define SDL_JOYSTICK_VIRTUAL 1
+#endif
+CONFIG
+  s="$src/src"
+  build_lib SDL2 -I"$prefix/include/SDL2" -- \
+    "$s"/SDL{,_assert,_dataqueue,_error,_guid,_hints,_list,_log,_utils}.c \
+    "$s"/atomic/*.c "$s"/cpuinfo/*.c "$s"/dynapi/*.c "$s"/events/*.c "$s"/file/*.c \
+    "$s"/audio/*.c "$s"/audio/emscripten/*.c "$s"/audio/dummy/*.c \
+    "$s"/filesystem/emscripten/*.c "$s"/haptic/SDL_haptic.c "$s"/haptic/dummy/*.c \
+    "$s"/hidapi/SDL_hidapi.c "$s"/joystick/*.c "$s"/joystick/emscripten/*.c "$s"/joystick/virtual/*.c \
+    "$s"/loadso/dummy/*.c "$s"/locale/*.c "$s"/locale/emscripten/*.c "$s"/misc/*.c "$s"/misc/emscripten/*.c \
+    "$s"/power/SDL_power.c "$s"/render/SDL_render.c "$s"/render/SDL_yuv_sw.c \
+    "$s"/sensor/*.c "$s"/sensor/dummy/*.c "$s"/stdlib/*.c "$s"/libm/*.c \
+    "$s"/thread/*.c "$s"/thread/generic/*.c "$s"/timer/*.c "$s"/timer/unix/*.c \
+    "$s"/video/*.c "$s"/video/emscripten/*.c "$s"/video/yuv2rgb/*.c
+fi
 
 # The browser test drives Debian's chromium through puppeteer-core.
 if [ ! -d "$root/tests/web/node_modules/puppeteer-core" ]; then

@@ -5,8 +5,18 @@
 # that each wait gives the tab its turn.
 set(WEB_DEPS ${CMAKE_SOURCE_DIR}/build-web/deps/prefix CACHE PATH "Libraries built for the browser")
 
+# How the batches reach WebGL: "gles2", our own shader program, or "legacy",
+# the desktop's fixed-function calls through emscripten's emulation of them.
+set(ZANKU_WEB_GL legacy CACHE STRING "The browser build's drawing: gles2 or legacy")
 file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
   engine/*.cpp game/*.cpp music/*.cpp settings/*.cpp scores/*.cpp)
+if(ZANKU_WEB_GL STREQUAL "gles2")
+  list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/gl_fixed_draw\\.cpp$")
+  set(WEB_GL_OPTIONS)
+else()
+  list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/gles2_draw\\.cpp$")
+  set(WEB_GL_OPTIONS -sLEGACY_GL_EMULATION=1)
+endif()
 add_executable(zanku ${WEB_SOURCES})
 target_include_directories(zanku PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated ${WEB_DEPS}/include
   ${WEB_DEPS}/include/SDL2 ${WEB_DEPS}/include/freetype2)
@@ -18,7 +28,7 @@ set(WEB_PAGE ${CMAKE_SOURCE_DIR}/web)
 target_link_options(zanku PRIVATE
   -fexceptions
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
-  -sLEGACY_GL_EMULATION=1
+  ${WEB_GL_OPTIONS}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=1

@@ -1,7 +1,8 @@
 // The browser build played in Debian's chromium, headless with software
 // WebGL, served from 127.0.0.1: the title draws, the shipped route played
-// through index.html?input= ends with the record the route claims, and a
-// reload finds that record again in the browser's storage.
+// through index.html?input= in two tabs at once ends with the record the
+// route claims in each, neither tab's save loses the other's record, and a
+// reload finds both again in the browser's storage.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -11,6 +12,10 @@ import puppeteer from 'puppeteer-core';
 const root = path.resolve(process.env.ZANKU_WEB_ROOT);
 const routeFile = process.env.ZANKU_ROUTE;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// --time: only play the route in one page and print what a frame took;
+// --frames=N stops it after N frames.
+const timeOnly = process.argv.includes('--time');
+const framesArg = process.argv.find((a) => a.startsWith('--frames='));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.txt': 'text/plain' };
 
@@ -31,14 +36,22 @@ function serve() {
 }
 
 const failures = [];
+let passed = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
+  if (ok) passed++;
+  else failures.push(what);
 }
 
 // A page whose console lines are kept (the game's debug log arrives there).
+// Each in a window of its own: a tab behind another is hidden, and a hidden
+// page hardly runs.
+let windows = 0;
 async function openPage(browser, log) {
-  const page = await browser.newPage();
+  const blank = `about:blank#window${++windows}`;
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Target.createTarget', { url: blank, newWindow: true });
+  const page = await (await browser.waitForTarget((t) => t.url() === blank)).page();
   await page.setViewport({ width: 800, height: 600 });
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
@@ -52,7 +65,7 @@ async function until(condition, ms, what, look = async () => {}) {
 
 async function start(page, url) {
   await page.goto(url);
-  await page.waitForFunction('window.zankuReady === true', { timeout: 120000 });
+  await page.waitForFunction('window.zankuReady === true', { timeout: 120000, polling: 250 });
   await page.click('#cover');
 }
 
@@ -87,6 +100,20 @@ const route = fs.readFileSync(routeFile, 'utf8');
 const claimed = Number((route.match(/(\d+) of \d+ coins/) || [])[1]);
 const lastFrame = Math.max(...route.split('\n').map((l) => parseInt(l, 10)).filter((n) => !isNaN(n)));
 
+// Plays the shipped route in a page as fast as frames can be drawn; the
+// run's frames and time once it has ended.
+async function playRoute(page, scoresFile, frames = lastFrame + 300) {
+  await start(page, `${base}/index.html?input=/route.txt&scores=${scoresFile}&fast&frames=${frames}`);
+  // Polled from here: one long wait inside the page would outlast the protocol's timeout.
+  let ended;
+  await until(() => ended, 1500000, 'the route did not end', async () => {
+    ended = await page.evaluate(() => window.zankuEnded);
+  });
+  return ended;
+}
+const perFrame = (run) => `${run.frames} frames, ${(run.ms / run.frames).toFixed(2)} ms a frame`;
+const records = (text) => text.split('\n').filter((l) => l.trim() !== '');
+
 const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}`;
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zanku-web-'));
@@ -96,38 +123,52 @@ const browser = await puppeteer.launch({
   userDataDir: profile,
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
     '--autoplay-policy=no-user-gesture-required'],
+  // Two games drawing in software on a busy machine answer slowly.
+  protocolTimeout: 900000,
 });
 const log = [];
 try {
-  // The title: the page starts on a click and the title screen draws.
-  const title = await openPage(browser, log);
-  await start(title, `${base}/index.html`);
-  // Loading runs the engine test's frames first; the title's come after.
-  await until(() => log.includes('Finished Loading'), 180000, 'the game did not finish loading');
-  const loaded = await title.evaluate(() => window.zankuFrames);
-  await title.waitForFunction(`window.zankuFrames > ${loaded + 150}`, { timeout: 180000 });
-  const shot = await screenshotFigures(title, path.join(root, 'web-title.png'));
-  check(shot.lit > 0.2 && shot.colours > 16,
-    `the title draws (${(shot.lit * 100).toFixed(0)}% lit, ${shot.colours} colours; build-web/web-title.png)`);
-  await title.close();
+  if (timeOnly) {
+    // The frame time alone: the route in one tab, nothing else running.
+    const page = await openPage(browser, log);
+    const frames = framesArg ? Number(framesArg.split('=')[1]) : undefined;
+    console.log(`the route in one page: ${perFrame(await playRoute(page, routeScores, frames))}`);
+  } else {
+    // The title: the page starts on a click and the title screen draws.
+    const title = await openPage(browser, log);
+    await start(title, `${base}/index.html`);
+    // Loading runs the engine test's frames first; the title's come after.
+    await until(() => log.includes('Finished Loading'), 180000, 'the game did not finish loading');
+    const loaded = await title.evaluate(() => window.zankuFrames);
+    await title.waitForFunction(`window.zankuFrames > ${loaded + 150}`, { timeout: 180000 });
+    const shot = await screenshotFigures(title, path.join(root, 'web-title.png'));
+    check(shot.lit > 0.2 && shot.colours > 16,
+      `the title draws (${(shot.lit * 100).toFixed(0)}% lit, ${shot.colours} colours; build-web/web-title.png)`);
+    await title.close();
 
-  // The shipped route, as fast as frames can be drawn.
-  const play = await openPage(browser, log);
-  await start(play, `${base}/index.html?input=/route.txt&scores=${routeScores}&fast&frames=${lastFrame + 300}`);
-  // Polled from here: one long wait inside the page would outlast the protocol's timeout.
-  let ended;
-  await until(() => ended, 1500000, 'the route did not end', async () => {
-    ended = await play.evaluate(() => window.zankuEnded);
-  });
-  console.log(`     the route's run: ${ended.frames} frames, ${(ended.ms / ended.frames).toFixed(2)} ms a frame`);
-  const scores = await readScores(play);
-  const first = scores.split('\n')[0];
-  check(parseInt(first, 10) === claimed, `the route's record holds its ${claimed} coins ("${first.trim()}")`);
+    // Two pages of the same site play the route at once into one score file.
+    // Each read the file before the other saved, so a save that did not take
+    // in the other tab's record first would lose it.
+    const tabs = [await openPage(browser, log), await openPage(browser, log)];
+    const runs = await Promise.all(tabs.map((tab) => playRoute(tab, routeScores)));
+    runs.forEach((run, i) => console.log(`     tab ${i + 1}'s route: ${perFrame(run)}`));
+    const seen = await Promise.all(tabs.map(readScores));
+    seen.forEach((text, i) => {
+      const own = records(text).map((l) => parseInt(l, 10));
+      check(own.includes(claimed), `tab ${i + 1}'s route gives a record of its ${claimed} coins`);
+    });
 
-  // A reload finds the record in the browser's storage.
-  await play.goto(`${base}/index.html`);
-  await play.waitForFunction('window.zankuReady === true', { timeout: 120000 });
-  check((await readScores(play)) === scores, 'a reload keeps the record');
+    // A reload reads the browser's storage afresh: both records, as the tab
+    // that saved last wrote them.
+    const last = seen.reduce((a, b) => (records(b).length > records(a).length ? b : a));
+    await tabs[1].close();
+    await tabs[0].goto(`${base}/index.html`);
+    await tabs[0].waitForFunction('window.zankuReady === true', { timeout: 120000, polling: 250 });
+    const stored = await readScores(tabs[0]);
+    const routeRecords = records(stored).filter((l) => parseInt(l, 10) === claimed);
+    check(routeRecords.length === 2, `both tabs' records are kept (${routeRecords.length} of 2)`);
+    check(stored === last, 'a reload keeps the records');
+  }
 } catch (e) {
   check(false, `the browser run: ${e.message}`);
 } finally {
@@ -136,8 +177,8 @@ try {
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
+if (!timeOnly) console.log(`web test: ${passed} passed, ${failures.length} failed`);
 if (failures.length) {
-  console.log(`web test: ${failures.length} failed; the page's console is in build-web/web-test.log`);
+  console.log("the page's console is in build-web/web-test.log");
   process.exit(1);
 }
-console.log('web test: all passed');

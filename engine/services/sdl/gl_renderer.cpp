@@ -1,6 +1,6 @@
-// The real renderer: an SDL window with an OpenGL 1.x compatibility context,
-// an orthographic projection of the virtual resolution, textured quads from
-// client-side vertex arrays, and read-back of the back buffer.
+// The real renderer: an SDL window with an OpenGL context (1.x compatibility
+// on the desktop, ES 2 in a browser), textures and read-back of the back
+// buffer; gl_draw.h draws the batches.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <malloc.h>
@@ -13,6 +13,7 @@
 #include "engine/services/gfx/renderer.h"
 #include "engine/services/graphics_internal.h"
 #include "engine/services/host.h"
+#include "engine/services/sdl/gl_draw.h"
 
 namespace gfx {
 namespace {
@@ -81,20 +82,10 @@ class GLRenderer final : public Renderer {
     hertz_ = hertz > 0 ? hertz : 60;
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DITHER);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glClearColor(0, 0, 0, 1);
-    texture_ = 0;
-    glDisable(GL_TEXTURE_2D);
-    blend_ = -1;
+    gldraw::Begin();
     SetProjection(float(width), float(height));
     return true;
   }
@@ -163,13 +154,7 @@ class GLRenderer final : public Renderer {
   int Height() const override { return height_; }
   long Generation() const override { return generation_; }
 
-  void SetProjection(float width, float height) override {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-  }
+  void SetProjection(float width, float height) override { gldraw::Project(width, height); }
 
   void Clear() override { glClear(GL_COLOR_BUFFER_BIT); }
 
@@ -198,7 +183,7 @@ class GLRenderer final : public Renderer {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, kTextureFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     bool made = glGetError() == GL_NO_ERROR;
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    gldraw::Rebind();
     if (!made) {
       glDeleteTextures(1, &id);  // too large for the driver: draws of it are skipped
       return 0;
@@ -210,57 +195,22 @@ class GLRenderer final : public Renderer {
                      const uint8_t* rgba) override {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    gldraw::Rebind();
   }
 
   void DeleteTexture(unsigned texture) override {
     GLuint id = texture;
-    if (texture_ == texture) UseTexture(0);
+    gldraw::Forget(texture);
     glDeleteTextures(1, &id);
   }
 
   void Draw(Primitive primitive, unsigned texture, int blend, const Vertex* v, int count) override {
-    UseTexture(texture);
-    UseBlend(blend);
-    if (primitive == Primitive::Lines) {
-      SetPointers(v);
-      glDrawArrays(GL_LINES, 0, count * 2);
-    }
-    // Quads go as indexed triangles: Mesa rebuilds GL_QUADS from client arrays
-    // into triangles on every call, which for small sprites costs more than
-    // drawing them.
-    for (int first = 0; primitive == Primitive::Quads && first < count; first += kQuadsPerDraw) {
-      int quads = std::min(kQuadsPerDraw, count - first);
-      SetPointers(v + first * 4);
-      glDrawRangeElements(GL_TRIANGLES, 0, GLuint(quads * 4 - 1), quads * 6, GL_UNSIGNED_SHORT,
-                          QuadIndices());
-    }
+    gldraw::Batch(primitive, texture, blend, v, count);
   }
 
-  // The classic way, kept to measure the batches against: every sprite is a
-  // unit square placed by its own modelview matrix and drawn on its own.
+  // The classic way, kept to measure the batches against.
   void DrawPlain(unsigned texture, int blend, const Vertex* v, int quads) override {
-    UseTexture(texture);
-    UseBlend(blend);
-    static const float kUnit[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int q = 0; q < quads; ++q) {
-      const Vertex* c = v + q * 4;
-      // Columns: the sprite's x edge, its y edge, no depth, its first corner.
-      const GLfloat placed[16] = {c[1].x - c[0].x, c[1].y - c[0].y, 0, 0,
-                                  c[3].x - c[0].x, c[3].y - c[0].y, 0, 0,
-                                  0,               0,               1, 0,
-                                  c[0].x,          c[0].y,          0, 1};
-      glPushMatrix();
-      glMultMatrixf(placed);
-      glBegin(GL_QUADS);
-      for (int i = 0; i < 4; ++i) {
-        glColor4ub(c[i].r, c[i].g, c[i].b, c[i].a);
-        glTexCoord2f(c[i].u, c[i].v);
-        glVertex2f(kUnit[i][0], kUnit[i][1]);
-      }
-      glEnd();
-      glPopMatrix();
-    }
+    gldraw::EachPlaced(texture, blend, v, quads);
   }
 
   bool ReadPixels(int x, int y, int width, int height, uint8_t* rgba) override {
@@ -321,67 +271,6 @@ class GLRenderer final : public Renderer {
 #else
   static constexpr GLint kTextureFormat = GL_RGBA8;
 #endif
-  static constexpr int kQuadsPerDraw = 16384;  // the most 16-bit indices can reach
-
-  // Two triangles per quad, corners 0 1 2 and 0 2 3.
-  static const GLushort* QuadIndices() {
-    static const std::vector<GLushort> indices = [] {
-      std::vector<GLushort> list;
-      for (int q = 0; q < kQuadsPerDraw; ++q)
-        for (int corner : {0, 1, 2, 0, 2, 3}) list.push_back(GLushort(q * 4 + corner));
-      return list;
-    }();
-    return indices.data();
-  }
-
-  static void SetPointers(const Vertex* v) {
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->r);
-  }
-
-  void UseTexture(unsigned texture) {
-    if (texture == texture_) return;
-    if (texture == 0) {
-      glDisable(GL_TEXTURE_2D);
-    } else {
-      if (texture_ == 0) glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, texture);
-    }
-    texture_ = texture;
-  }
-
-  void UseBlend(int blend) {
-    if (blend == blend_) return;
-    blend_ = blend;
-    switch (blend) {
-      case MaskBlend:  // no blending; only pixels with alpha above one half are drawn
-        glDisable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.5f);
-        break;
-      case SolidBlend:
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
-        break;
-      case LightBlend:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glDisable(GL_ALPHA_TEST);
-        break;
-      case ShadeBlend:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        glDisable(GL_ALPHA_TEST);
-        break;
-      default:  // AlphaBlend
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_ALPHA_TEST);
-        break;
-    }
-  }
-
   // Sleeps to the next boundary of the refresh period: under a window system
   // that ignores the swap interval this still paces one frame per tick.
   void WaitForTick() {
@@ -397,8 +286,6 @@ class GLRenderer final : public Renderer {
   bool fullscreen_ = false;
   int width_ = 0, height_ = 0, hertz_ = 60;
   long generation_ = 0;
-  unsigned texture_ = 0;
-  int blend_ = -1;
 };
 
 // However the program ends (exit from anywhere, a return from main), the
@@ -408,6 +295,29 @@ void RestoreDesktopAtExit() {
 }
 
 }  // namespace
+
+namespace gldraw {
+
+const uint16_t* QuadIndices() {
+  static const std::vector<uint16_t> indices = [] {
+    std::vector<uint16_t> list;
+    for (int q = 0; q < kQuadsPerDraw; ++q)
+      for (int corner : {0, 1, 2, 0, 2, 3}) list.push_back(uint16_t(q * 4 + corner));
+    return list;
+  }();
+  return indices.data();
+}
+
+void PlaceUnitSquare(const Vertex* c, float out[16]) {
+  // Columns: the sprite's x edge, its y edge, no depth, its first corner.
+  const float placed[16] = {c[1].x - c[0].x, c[1].y - c[0].y, 0, 0,
+                            c[3].x - c[0].x, c[3].y - c[0].y, 0, 0,
+                            0,               0,               1, 0,
+                            c[0].x,          c[0].y,          0, 1};
+  std::copy(placed, placed + 16, out);
+}
+
+}  // namespace gldraw
 
 std::unique_ptr<Renderer> MakeGLRenderer() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
