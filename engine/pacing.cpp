@@ -14,10 +14,16 @@ constexpr int kLateThirds = 12;
 }  // namespace
 
 int PresentAllowance(const PaceState& pace) {
-  // The dearest of the last few: a rising cost is counted from the next frame on.
-  int dearest = 0;
-  for (int i = 0; i < pace.costCount; ++i) dearest = std::max(dearest, pace.costs[i]);
-  return std::max(kLeastAllowanceMs, dearest);
+  // The middle of the last three: a cost that rises for good is counted from
+  // its second frame on, while one hitch (the window system busy for once) is
+  // not. Counting a hitch would present the next frames at once, ahead of the
+  // beat, and the frame after them would wait out all they gained: a second
+  // stutter for every hitch.
+  // Slots not filled yet hold 0: the first frames take the least allowance.
+  static_assert(kCostsKept == 3, "the middle of three");
+  const int a = pace.costs[0], b = pace.costs[1], c = pace.costs[2];
+  const int middle = std::max(std::min(a, b), std::min(std::max(a, b), c));
+  return std::max(kLeastAllowanceMs, middle);
 }
 
 long long PaceWaitEnd(const PaceState& pace, int frameStart, bool presenting) {

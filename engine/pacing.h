@@ -18,7 +18,7 @@ struct PaceState {
 };
 
 // The ms left before the beat for presenting: the recent cost of presenting
-// (the dearest of the last three), never less than 2 ms.
+// (the middle of the last three), never less than 2 ms.
 int PresentAllowance(const PaceState& pace);
 // The time (thirds of a ms) the pacing wait runs to, for a frame begun at
 // frameStart (ms); a frame that will not be presented leaves only 2 ms.

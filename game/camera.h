@@ -16,5 +16,9 @@ void InitCamera(CameraState& cam, float startX, float startY, int screenWidth, i
 // keeps the view inside the world.
 void UpdateCamera(CameraState& cam, float px, float py, int facing, int screenWidth,
                   int screenHeight);
-// Fills the screen with 10-pixel bands from black to dark red.
+// Fills the screen with 10-pixel bands from black to dark red, drawn as one
+// quad from a texture of the bands' colours.
 void DrawBackground(int screenWidth, int screenHeight);
+// The same picture drawn band by band, a quad each: kept to check and
+// measure the texture against.
+void DrawBackgroundBands(int screenWidth, int screenHeight);

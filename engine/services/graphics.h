@@ -130,11 +130,16 @@ Image LoadAnimImageFromMemory(const std::string& png, int cellWidth, int cellHei
                               int count, int flags);
 // A blank dynamic image.
 Image CreateImage(int width, int height, int frames, int flags);
+// A one-frame image of the pixmap's pixels (made in a program, not read from a file).
+Image ImageFromPixmap(Pixmap pixmap, int flags);
 // Copies the back buffer at virtual (x, y) into the frame.
 void GrabImage(Image image, int x, int y, int frame);
 // Draws the frame with its handle at (x, y) under the current colour, alpha,
 // blend, rotation (about the handle) and scale.
 void DrawImage(Image image, float x, float y, int frame);
+// Draws the frame stretched over the rectangle, placed as DrawRect places one
+// (the handle and the sprites' placement bias do not apply).
+void DrawImageRect(Image image, float x, float y, float w, float h, int frame);
 void SetImageHandle(Image image, float x, float y);
 void MidHandleImage(Image image);
 int ImageWidth(Image image);

@@ -29,6 +29,19 @@ void Enqueue(Primitive primitive, unsigned texture, int blend, const Vertex* ver
 
 uint8_t AlphaByte(float alpha) { return uint8_t(std::lround(std::clamp(alpha, 0.f, 1.f) * 255)); }
 
+// Where a frame's texels start in the image's texture, and the texture's size.
+void FramePlace(const ImageData& img, int frame, float& px, float& py, float& tw, float& th) {
+  int col = frame % img.columns, row = frame / img.columns;
+  tw = float(img.texels.width), th = float(img.texels.height);
+  px = float(col * (img.width + 2) + 1), py = float(row * (img.height + 2) + 1);
+}
+
+Texels FrameTexels(const ImageData& img, int frame) {
+  return img.boxes[size_t(frame)].opaque                      ? Texels::kOpaque
+         : img.binaryAlpha && !(img.flags & kImageFiltered) ? Texels::kBinary
+                                                              : Texels::kBlended;
+}
+
 }  // namespace
 
 void FlushBatch() {
@@ -133,15 +146,22 @@ void DrawImage(Image image, float x, float y, int frame) {
       x1 = std::min(box.x1 + grow, img->width), y1 = std::min(box.y1 + grow, img->height);
     }
   }
-  int col = frame % img->columns, row = frame / img->columns;
-  float tw = float(img->texels.width), th = float(img->texels.height);
-  float px = float(col * (img->width + 2) + 1), py = float(row * (img->height + 2) + 1);
-  Texels texels = img->boxes[size_t(frame)].opaque                        ? Texels::kOpaque
-                  : img->binaryAlpha && !(img->flags & kImageFiltered) ? Texels::kBinary
-                                                                         : Texels::kBlended;
-  PushRect(texture, texels, x - kTieBiasX,
+  float px, py, tw, th;
+  FramePlace(*img, frame, px, py, tw, th);
+  PushRect(texture, FrameTexels(*img, frame), x - kTieBiasX,
            y - kTieBiasY, x0 - img->handleX, y0 - img->handleY, x1 - img->handleX,
            y1 - img->handleY, (px + x0) / tw, (py + y0) / th, (px + x1) / tw, (py + y1) / th);
+}
+
+void DrawImageRect(Image image, float x, float y, float w, float h, int frame) {
+  ImageData* img = FindImage(image);
+  if (!img || frame < 0 || frame >= img->frames) return;
+  unsigned texture = ImageTexture(*img);
+  if (texture == 0 && GfxService().open) return;
+  float px, py, tw, th;
+  FramePlace(*img, frame, px, py, tw, th);
+  PushRect(texture, FrameTexels(*img, frame), x, y, 0, 0, w, h, px / tw, py / th,
+           (px + float(img->width)) / tw, (py + float(img->height)) / th);
 }
 
 void SetDrawShortcuts(bool on) {

@@ -208,6 +208,17 @@ Image CreateImage(int width, int height, int frames, int flags) {
   return AddTo(GfxService().images, std::move(img));
 }
 
+Image ImageFromPixmap(Pixmap pixmap, int flags) {
+  const PixmapData* p = FindPixmap(pixmap);
+  if (!p) return 0;
+  RgbaImage pixels = p->pixels;
+  if (flags & kImageMasked) ApplyMaskColour(pixels);
+  auto img = NewImage(pixels.width, pixels.height, 1, flags);
+  if (!img) return 0;
+  WriteFrame(*img, 0, pixels, 0, 0);
+  return AddTo(GfxService().images, std::move(img));
+}
+
 void GrabImage(Image image, int x, int y, int frame) {
   ImageData* img = FindImage(image);
   if (!img || frame < 0 || frame >= img->frames) return;

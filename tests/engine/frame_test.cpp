@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/draw_helpers.h"
 #include "engine/flow_state.h"
 #include "engine/frame.h"
@@ -194,6 +197,31 @@ TEST_F(FrameTest, PresentationThatVariesKeepsTheBeat) {
   for (int i = 0; i < 70; ++i) frame();
   EXPECT_NEAR((PeekMilliSecs() - began) / 70.0, 1000.0 / 60, 0.02);
   EXPECT_EQ(Frame().fpsShown, 60);
+  SetVirtualPresentCost(0);
+}
+
+// One dear presentation (the window system busy for a moment) is one late
+// frame: the frames after it are presented on the beat again, not rushed out
+// at once and then held back, which the player would see as a second stutter.
+TEST_F(FrameTest, AHitchInPresentingCostsOneFrameOnly) {
+  for (int hitchMs : {25, 40, 60}) {
+    int n = 0;
+    std::vector<int> periods;
+    for (int i = 0; i < 40; ++i) {
+      SetVirtualPresentCost(++n == 20 ? hitchMs : 1);
+      const int began = PeekMilliSecs();
+      BeginFrame(1);
+      AdvanceVirtualClock(3);
+      EndFrame(0);
+      if (i >= 10) periods.push_back(PeekMilliSecs() - began);
+    }
+    const int late = static_cast<int>(
+        std::count_if(periods.begin(), periods.end(), [](int ms) { return ms > 18; }));
+    const int rushed = static_cast<int>(
+        std::count_if(periods.begin(), periods.end(), [](int ms) { return ms < 15; }));
+    EXPECT_EQ(late, 1) << "hitch " << hitchMs << " ms";
+    EXPECT_EQ(rushed, 0) << "hitch " << hitchMs << " ms";
+  }
   SetVirtualPresentCost(0);
 }
 
