@@ -20,7 +20,8 @@ std::string FreshGameFolder() {
   const std::string folder = MakeTempDir();
   fs::copy(SourceDir() + "/Files", folder + "/Files", fs::copy_options::recursive);
   for (const char* file :
-       {"/Files/241/scores.dat", "/Files/241/scores.dat.bak", "/Files/Setup.ini", "/Files/Options.ini"})
+       {"/Files/241/scores.dat", "/Files/241/scores.dat.bak", "/Files/Setup.ini", "/Files/Options.ini",
+        "/Files/Debug.txt"})  // a developer's own run leaves its log, which tests wait on
     fs::remove(folder + file);
   return folder;
 }
