@@ -742,6 +742,25 @@ TEST_F(PlayerFiles, APlayerSavesWhateverTheFolderAndLockAllow) {
          ShutToPlayer(dir);
        },
        false, "cannot create", "locking the folder"},
+      {"a shared folder whose disk fills up: the file stays whole",
+       [](const std::string& path, const std::string& dir) {
+         ShutToPlayer(dir);
+         GiveToPlayer(path, 0644);
+       },
+       false, std::strerror(ENOSPC), "locking the folder", false, false,
+       [](const std::string& old) { FailWritesAfter(long(old.size()) + 8, ENOSPC); }},
+      {"a shared folder whose disk cannot sync: the file stays whole",
+       [](const std::string& path, const std::string& dir) {
+         ShutToPlayer(dir);
+         GiveToPlayer(path, 0644);
+       },
+       false, std::strerror(EIO), "locking the folder", false, false,
+       [](const std::string&) {
+         GetFileHooks().fsync = [](int) {
+           errno = EIO;
+           return -1;
+         };
+       }},
       {"a folder named as the lock",
        [](const std::string& path, const std::string&) { ASSERT_EQ(::mkdir((path + ".lock").c_str(), 0755), 0); },
        true, "", "Cannot use", true},
