@@ -234,6 +234,30 @@ void EditName(std::string& name, int typed, bool backspace) {
   if (backspace && !name.empty()) name.pop_back();
 }
 
+NameLine FitNameLine(const std::string& name, int screenW) {
+  const float room = screenW - 2 * kNameMargin;
+  const int width = TextWidth(name);
+  // The caret's widest look, so the line keeps still while it blinks.
+  const float line = float(width + TextWidth("_"));
+  if (line <= room) return {name, 1, float(screenW / 2 - width / 2)};
+  // Smaller but whole: the player checks the full name before confirming it.
+  if (line * kMinNameScale <= room) return {name, room / line, kNameMargin};
+  // Like any text field: the letters being typed and the caret stay in view.
+  auto fits = [&](size_t start) {
+    return float(TextWidth(".." + name.substr(start)) + TextWidth("_")) * kMinNameScale <= room;
+  };
+  size_t lo = 1, hi = name.size();  // hi always fits: ".." alone
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (fits(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return {".." + name.substr(hi), kMinNameScale, kNameMargin};
+}
+
 namespace {
 
 // A pad's start or fire control of any binding set (the first pad's A while
@@ -280,7 +304,10 @@ void EnterName() {
     DrawTextAligned(W / 2, H / 2 - 100, "Enter Your Name", 1, 1);
     SetImageFont(Assets().fonts[5]);
     const std::string cursor = MilliSecs() % 600 < 300 ? "_" : " ";
-    DrawTextAligned(W / 2 - TextWidth(name) / 2, H / 2, name + cursor, 0, 1);
+    const NameLine fitted = FitNameLine(name, W);
+    SetScaleXY(fitted.scale);
+    DrawText(fitted.text + cursor, fitted.x, H / 2 - fitted.scale * float(TextHeight() / 2));
+    SetScaleXY(1);
     confirmed = KeyHit(13) > 0 || MouseDown(1) || KeyDown(27) || PadFireHeld();
     EndFrame(0);
   }

@@ -39,9 +39,9 @@ struct Resolution {
   int virtualW, virtualH;  // the drawing resolution it gives
 };
 
-// The letter the table's font draws widest.
-char WidestLetter() {
-  SetImageFont(CompactFont());
+// The letter a font draws widest.
+char WidestLetter(Font font) {
+  SetImageFont(font);
   char widest = 'A';
   for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
     if (TextWidth(std::string(1, c)) > TextWidth(std::string(1, widest))) widest = c;
@@ -52,7 +52,7 @@ char WidestLetter() {
 // narrow, with and without descenders, and twelve-digit scores. The third
 // row, whose details box is open, is twenty of the widest letter.
 void FillScoreBoard() {
-  const std::string widest(20, WidestLetter());
+  const std::string widest(20, WidestLetter(CompactFont()));
   const char* const kNames[] = {
       "Maximilian Wolff", "MMMMMMMMMMMMMMMMMMMM", widest.c_str(), "ZANKU THE GREAT!",
       "mmmmmmmmmmmmmmmm", "Bjorn Gyllenhaal", "Xavier Montgomer", "Penelope Quigley",
@@ -94,11 +94,19 @@ void ShowTitle() {
   for (int i = 0; i < 40; ++i) TitleFrame(t);
 }
 
-void ShowNameEntry() {
-  ScoreData().PlayerName = "Maximilian Wolff";
+void EnterNameAsItStands(const std::string& name) {
+  ScoreData().PlayerName = name;
   ScriptFromNow("20 press Return\n22 release Return");
   EnterName();
 }
+
+void ShowNameEntry() { EnterNameAsItStands("Maximilian Wolff"); }
+
+// Twenty of the name font's widest letter must show whole; a name far longer
+// than any screen keeps its end and the caret in view.
+std::string WidestName(int letters) { return std::string(size_t(letters), WidestLetter(Assets().fonts[5])); }
+void ShowLongName() { EnterNameAsItStands(WidestName(20)); }
+void ShowEndlessName() { EnterNameAsItStands(WidestName(200) + "End"); }
 
 // The widest counts and times a play can give.
 void ShowResultsScreen() {
@@ -171,6 +179,9 @@ void ShowClosingPage() {
   EXPECT_THROW(CloseProgram(), ProgramExit);
 }
 
+// In a screen's expected texts: the name as the name entry left it.
+constexpr const char* kPlayerName = "<the player's name>";
+
 struct Screen {
   const char* name;
   std::function<void()> show;
@@ -188,6 +199,8 @@ const Screen kScreens[] = {
       "[M] Music is Off", "switch on for a tune", "[G] Ghost is On"},
      ""},
     {"NameEntry", ShowNameEntry, {"Enter Your Name", "Maximilian Wolff"}, ""},
+    {"NameEntryLongName", ShowLongName, {"Enter Your Name", kPlayerName}, ""},
+    {"NameEntryEndlessName", ShowEndlessName, {"Enter Your Name", ".."}, ""},
     {"Results", ShowResultsScreen,
      {"Results", "Coins", "9999 of 9999", "Time", "99:59.98", "Lives lost", "5", "Best time, 5 Lives",
       "New best time!", "Return, Space or Jump to go on"},
@@ -324,7 +337,8 @@ TEST_P(TextFit, NoTextTouchesAnotherOrLeavesTheScreen) {
       shown.push_back(t);
     }
   }
-  for (const std::string& text : screen.expected) {
+  for (const std::string& expected : screen.expected) {
+    const std::string text = expected == kPlayerName ? ScoreData().PlayerName : expected;
     bool found = false;
     for (const DrawnText& t : shown) found = found || t.text.rfind(text, 0) == 0;
     EXPECT_TRUE(found) << "\"" << text << "\" is not on the screen";
