@@ -19,6 +19,7 @@
 #include "engine/setup_file.h"
 #include "game/play.h"
 #include "game/play_state.h"
+#include "scores/best_times.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/pause_menu.h"
@@ -83,7 +84,10 @@ void BindEverySet() {
 
 // Each screen runs the way the game runs it, with the pointer and keys a
 // player would use to show every box on it.
-void ShowTitle() {
+// The title before any play took every coin, or after one of the chosen lives option did.
+void ShowTitleWithBestTimes(std::list<BestTime> times) {
+  BestTimes().times = std::move(times);
+  Flow().ghostChoice = -1;  // none made with G
   FillScoreBoard();
   FillCredits(Flow());
   Flow().livesOption = 0;
@@ -92,6 +96,14 @@ void ShowTitle() {
   MoveMouse(float(g.screenWidth - 100), float(g.screenHeight - 436 + 2 * 17 + 8));
   TitleLoop t;
   for (int i = 0; i < 40; ++i) TitleFrame(t);
+}
+
+void ShowTitle() { ShowTitleWithBestTimes({}); }
+
+void ShowTitleWithAGhost() {
+  BestTime best;
+  best.frames = 99 * 3600 + 3599;
+  ShowTitleWithBestTimes({best});
 }
 
 void EnterNameAsItStands(const std::string& name) {
@@ -196,7 +208,11 @@ const Screen kScreens[] = {
     {"Title", ShowTitle,
      {"Hit [Tab] for settings", "Space Zanku by Tarnwick", "Marquis Mephisto", "833333333334",
       "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku",
-      "[M] Music is Off", "switch on for a tune", "[G] Ghost is On"},
+      "[M] Music is Off", "switch on for a tune", "No ghost yet", "take every coin to race your best run"},
+     ""},
+    {"TitleWithAGhost", ShowTitleWithAGhost,
+     {"Hit [Tab] for settings", "Marquis Mephisto", "1 Life", "[G] Ghost is On",
+      "G hides the ghost of your best run"},
      ""},
     {"NameEntry", ShowNameEntry, {"Enter Your Name", "Maximilian Wolff"}, ""},
     {"NameEntryLongName", ShowLongName, {"Enter Your Name", kPlayerName}, ""},
@@ -257,6 +273,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
     assets_ = Assets();
     scores_ = ScoreData();
     controls_ = Controls();
+    times_ = BestTimes();
     Assets() = AssetState{};
     Board() = BoardState{};
     Frame().messages.clear();  // another test's on-screen message is no part of these screens
@@ -301,6 +318,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
     Assets() = assets_;
     ScoreData() = scores_;
     Controls() = controls_;
+    BestTimes() = times_;
     Board() = BoardState{};
     SetVirtualResolution(float(gfx_.screenWidth), float(gfx_.screenHeight));
   }
@@ -314,6 +332,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
   AssetState assets_;
   ScoreState scores_;
   ControlsState controls_;
+  BestTimeState times_;
 };
 
 TEST_P(TextFit, NoTextTouchesAnotherOrLeavesTheScreen) {
