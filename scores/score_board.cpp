@@ -3,6 +3,8 @@
 // small. Also the name entry that runs after each play.
 #include "scores/score_board.h"
 
+#include <algorithm>
+
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
@@ -236,15 +238,19 @@ void EditName(std::string& name, int typed, bool backspace) {
 
 NameLine FitNameLine(const std::string& name, int screenW) {
   const float room = screenW - 2 * kNameMargin;
-  const int width = TextWidth(name);
-  // The caret's widest look, so the line keeps still while it blinks.
-  const float line = float(width + TextWidth("_"));
-  if (line <= room) return {name, 1, float(screenW / 2 - width / 2)};
+  const int width = TextWidth(name), caret = TextWidth("_");
+  // Centred on the name alone, so the name keeps still while the caret blinks
+  // after it (measured at its widest look).
+  if ((width + 1) / 2 + caret <= room / 2) return {name, 1, float(screenW / 2 - width / 2)};
+  const float line = float(width + caret);
   // Smaller but whole: the player checks the full name before confirming it.
-  if (line * kMinNameScale <= room) return {name, room / line, kNameMargin};
+  if (line * kMinNameScale <= room) {
+    const float scale = std::min(1.0f, room / line);
+    return {name, scale, (float(screenW) - scale * line) / 2};
+  }
   // Like any text field: the letters being typed and the caret stay in view.
   auto fits = [&](size_t start) {
-    return float(TextWidth(".." + name.substr(start)) + TextWidth("_")) * kMinNameScale <= room;
+    return float(TextWidth(".." + name.substr(start)) + caret) * kMinNameScale <= room;
   };
   size_t lo = 1, hi = name.size();  // hi always fits: ".." alone
   while (lo < hi) {

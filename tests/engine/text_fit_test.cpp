@@ -116,7 +116,9 @@ void ShowNameEntry() { EnterNameAsItStands("Maximilian Wolff"); }
 
 // Twenty of the name font's widest letter must show whole; a name far longer
 // than any screen keeps its end and the caret in view.
-std::string WidestName(int letters) { return std::string(size_t(letters), WidestLetter(Assets().fonts[5])); }
+std::string WidestName(int letters) {
+  return std::string(size_t(letters), WidestLetter(Assets().fonts[5]));
+}
 void ShowLongName() { EnterNameAsItStands(WidestName(20)); }
 void ShowEndlessName() { EnterNameAsItStands(WidestName(200) + "End"); }
 
@@ -207,8 +209,8 @@ struct Screen {
 const Screen kScreens[] = {
     {"Title", ShowTitle,
      {"Hit [Tab] for settings", "Space Zanku by Tarnwick", "Marquis Mephisto", "833333333334",
-      "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku",
-      "[M] Music is Off", "switch on for a tune", "No ghost yet", "take every coin to race your best run"},
+      "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku", "[M] Music is Off",
+      "switch on for a tune", "No ghost yet", "take every coin to race your best run"},
      ""},
     {"TitleWithAGhost", ShowTitleWithAGhost,
      {"Hit [Tab] for settings", "Marquis Mephisto", "1 Life", "[G] Ghost is On",

@@ -176,10 +176,10 @@ TEST_F(GhostTest, TheGhostStopsWhereItsPlayEnded) {
 TEST_F(GhostTest, TheTitleOffersTheGhostOnlyOnceTheLivesOptionHasABestTime) {
   const struct {
     const char* name;
-    int bestOf;         // the lives option with a best time, -1 none
+    int bestOf;          // the lives option with a best time, -1 none
     const char* stored;  // "Options.ini"'s Ghost value, empty for no line
     bool pressG;
-    const char* line;    // the line the title shows at the end
+    const char* line;  // the line the title shows at the end
     const char* storedAfter;
   } cases[] = {
       {"no best time", -1, "", false, "No ghost yet", ""},
@@ -208,7 +208,8 @@ TEST_F(GhostTest, TheTitleOffersTheGhostOnlyOnceTheLivesOptionHasABestTime) {
     TitleLoop title;
     for (int i = 0; i < 10; ++i) TitleFrame(title);
     bool shown = false;
-    for (const DrawnText& t : DrawnTexts()) shown = shown || (t.frame == FlipCount() - 1 && t.text == c.line);
+    for (const DrawnText& t : DrawnTexts())
+      shown = shown || (t.frame == FlipCount() - 1 && t.text == c.line);
     RecordDrawnTexts(false);
     EXPECT_TRUE(shown) << c.name << ": \"" << c.line << "\" is not on the title";
     EXPECT_EQ(OptionValue("Ghost"), c.storedAfter) << c.name;
