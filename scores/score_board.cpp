@@ -3,6 +3,8 @@
 // small. Also the name entry that runs after each play.
 #include "scores/score_board.h"
 
+#include <algorithm>
+
 #include "engine/assets.h"
 #include "engine/draw_helpers.h"
 #include "engine/frame.h"
@@ -234,6 +236,34 @@ void EditName(std::string& name, int typed, bool backspace) {
   if (backspace && !name.empty()) name.pop_back();
 }
 
+NameLine FitNameLine(const std::string& name, int screenW) {
+  const float room = screenW - 2 * kNameMargin;
+  const int width = TextWidth(name), caret = TextWidth("_");
+  // Centred on the name alone, so the name keeps still while the caret blinks
+  // after it (measured at its widest look).
+  if ((width + 1) / 2 + caret <= room / 2) return {name, 1, float(screenW / 2 - width / 2)};
+  const float line = float(width + caret);
+  // Smaller but whole: the player checks the full name before confirming it.
+  if (line * kMinNameScale <= room) {
+    const float scale = std::min(1.0f, room / line);
+    return {name, scale, (float(screenW) - scale * line) / 2};
+  }
+  // Like any text field: the letters being typed and the caret stay in view.
+  auto fits = [&](size_t start) {
+    return float(TextWidth(".." + name.substr(start)) + caret) * kMinNameScale <= room;
+  };
+  size_t lo = 1, hi = name.size();  // hi always fits: ".." alone
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (fits(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return {".." + name.substr(hi), kMinNameScale, kNameMargin};
+}
+
 namespace {
 
 // A pad's start or fire control of any binding set (the first pad's A while
@@ -280,7 +310,10 @@ void EnterName() {
     DrawTextAligned(W / 2, H / 2 - 100, "Enter Your Name", 1, 1);
     SetImageFont(Assets().fonts[5]);
     const std::string cursor = MilliSecs() % 600 < 300 ? "_" : " ";
-    DrawTextAligned(W / 2 - TextWidth(name) / 2, H / 2, name + cursor, 0, 1);
+    const NameLine fitted = FitNameLine(name, W);
+    SetScaleXY(fitted.scale);
+    DrawText(fitted.text + cursor, fitted.x, H / 2 - fitted.scale * float(TextHeight() / 2));
+    SetScaleXY(1);
     confirmed = KeyHit(13) > 0 || MouseDown(1) || KeyDown(27) || PadFireHeld();
     EndFrame(0);
   }

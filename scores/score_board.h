@@ -35,5 +35,19 @@ int NameCharAllowed(int code);
 // Applies one frame's typing to a name: the typed character (0 for none) and
 // whether Backspace was hit.
 void EditName(std::string& name, int typed, bool backspace);
+// How a name stands on the entry screen: the text before the caret, its scale
+// and its left edge.
+struct NameLine {
+  std::string text;
+  float scale = 1;
+  float x = 0;
+};
+// The name and its caret laid across a screen screenW wide in the current font:
+// centred at full size while they fit, then smaller, and past the smallest
+// size that reads, its start gives way to ".." so the end and caret stay in view.
+NameLine FitNameLine(const std::string& name, int screenW);
+// The margin FitNameLine keeps each side, and the smallest scale it draws at.
+inline constexpr float kNameMargin = 40;
+inline constexpr float kMinNameScale = 0.5f;
 // Lets the player confirm or edit PlayerName.
 void EnterName();

@@ -145,15 +145,21 @@ void DrawOptionTexts(const FlowState& flow) {
   }
 }
 
-// The ghost's line, below the others: whether the best run of the chosen
-// lives option races the player, and G to change it.
-void DrawGhostOption(const FlowState& flow) {
+// The ghost's line, below the others. Until the chosen lives option has a
+// best time there is no ghost to show or hide: the line says so and what
+// earns one, and G waits, so the choice the player stored stays as it is.
+// Returns whether G may change the choice.
+bool DrawGhostOption(const FlowState& flow) {
+  if (!FastestTime(flow.livesOption)) {
+    DrawText("No ghost yet", 4, OptionLineY(204));
+    DrawText("take every coin to race your best run", 40, OptionLineY(220));
+    return false;
+  }
   const bool shown = GhostShown(flow.ghostChoice);
   DrawText(shown ? "[G] Ghost is On" : "[G] Ghost is Off", 4, OptionLineY(204));
-  const char* hint = !shown                             ? "G races the ghost of your best run"
-                     : FastestTime(flow.livesOption)    ? "G hides the ghost of your best run"
-                                                        : "take every coin to race your best run";
-  DrawText(hint, 40, OptionLineY(220));
+  DrawText(shown ? "G hides the ghost of your best run" : "G races the ghost of your best run", 40,
+           OptionLineY(220));
+  return true;
 }
 
 bool AnyStartControlDown() {
@@ -236,11 +242,11 @@ void TitleFrame(TitleLoop& t) {
   if (Setup().settings[kSetWidth] == 800 && MilliSecs() % 800 < 400) SetColourAlpha(255, 255, 0);
   DrawText("Hit [Tab] for settings", 4, 4);
   DrawOptionTexts(flow);
-  DrawGhostOption(flow);
+  const bool ghostToShow = DrawGhostOption(flow);
   if (KeyHit(kF1)) flow.slowRun = 1 - flow.slowRun;
   if (KeyHit(kF4)) flow.flamesOn = 1 - flow.flamesOn;
   MusicOptionFrame();
-  if (KeyHit(kG)) {
+  if (KeyHit(kG) && ghostToShow) {
     flow.ghostChoice = GhostShown(flow.ghostChoice) ? 0 : 1;
     SetOptionOn(kGhostOption, flow.ghostChoice == 1);
     SaveOptions();

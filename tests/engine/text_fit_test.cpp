@@ -19,6 +19,7 @@
 #include "engine/setup_file.h"
 #include "game/play.h"
 #include "game/play_state.h"
+#include "scores/best_times.h"
 #include "scores/closing.h"
 #include "scores/controls.h"
 #include "scores/pause_menu.h"
@@ -39,9 +40,9 @@ struct Resolution {
   int virtualW, virtualH;  // the drawing resolution it gives
 };
 
-// The letter the table's font draws widest.
-char WidestLetter() {
-  SetImageFont(CompactFont());
+// The letter a font draws widest.
+char WidestLetter(Font font) {
+  SetImageFont(font);
   char widest = 'A';
   for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
     if (TextWidth(std::string(1, c)) > TextWidth(std::string(1, widest))) widest = c;
@@ -52,7 +53,7 @@ char WidestLetter() {
 // narrow, with and without descenders, and twelve-digit scores. The third
 // row, whose details box is open, is twenty of the widest letter.
 void FillScoreBoard() {
-  const std::string widest(20, WidestLetter());
+  const std::string widest(20, WidestLetter(CompactFont()));
   const char* const kNames[] = {
       "Maximilian Wolff", "MMMMMMMMMMMMMMMMMMMM", widest.c_str(), "ZANKU THE GREAT!",
       "mmmmmmmmmmmmmmmm", "Bjorn Gyllenhaal", "Xavier Montgomer", "Penelope Quigley",
@@ -83,7 +84,10 @@ void BindEverySet() {
 
 // Each screen runs the way the game runs it, with the pointer and keys a
 // player would use to show every box on it.
-void ShowTitle() {
+// The title before any play took every coin, or after one of the chosen lives option did.
+void ShowTitleWithBestTimes(std::list<BestTime> times) {
+  BestTimes().times = std::move(times);
+  Flow().ghostChoice = -1;  // none made with G
   FillScoreBoard();
   FillCredits(Flow());
   Flow().livesOption = 0;
@@ -94,11 +98,29 @@ void ShowTitle() {
   for (int i = 0; i < 40; ++i) TitleFrame(t);
 }
 
-void ShowNameEntry() {
-  ScoreData().PlayerName = "Maximilian Wolff";
+void ShowTitle() { ShowTitleWithBestTimes({}); }
+
+void ShowTitleWithAGhost() {
+  BestTime best;
+  best.frames = 99 * 3600 + 3599;
+  ShowTitleWithBestTimes({best});
+}
+
+void EnterNameAsItStands(const std::string& name) {
+  ScoreData().PlayerName = name;
   ScriptFromNow("20 press Return\n22 release Return");
   EnterName();
 }
+
+void ShowNameEntry() { EnterNameAsItStands("Maximilian Wolff"); }
+
+// Twenty of the name font's widest letter must show whole; a name far longer
+// than any screen keeps its end and the caret in view.
+std::string WidestName(int letters) {
+  return std::string(size_t(letters), WidestLetter(Assets().fonts[5]));
+}
+void ShowLongName() { EnterNameAsItStands(WidestName(20)); }
+void ShowEndlessName() { EnterNameAsItStands(WidestName(200) + "End"); }
 
 // The widest counts and times a play can give.
 void ShowResultsScreen() {
@@ -171,6 +193,9 @@ void ShowClosingPage() {
   EXPECT_THROW(CloseProgram(), ProgramExit);
 }
 
+// In a screen's expected texts: the name as the name entry left it.
+constexpr const char* kPlayerName = "<the player's name>";
+
 struct Screen {
   const char* name;
   std::function<void()> show;
@@ -184,10 +209,16 @@ struct Screen {
 const Screen kScreens[] = {
     {"Title", ShowTitle,
      {"Hit [Tab] for settings", "Space Zanku by Tarnwick", "Marquis Mephisto", "833333333334",
-      "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku",
-      "[M] Music is Off", "switch on for a tune", "[G] Ghost is On"},
+      "Why not thank Tarnwick", "Complete!", "1 Life", "Space Zanku", "[M] Music is Off",
+      "switch on for a tune", "No ghost yet", "take every coin to race your best run"},
+     ""},
+    {"TitleWithAGhost", ShowTitleWithAGhost,
+     {"Hit [Tab] for settings", "Marquis Mephisto", "1 Life", "[G] Ghost is On",
+      "G hides the ghost of your best run"},
      ""},
     {"NameEntry", ShowNameEntry, {"Enter Your Name", "Maximilian Wolff"}, ""},
+    {"NameEntryLongName", ShowLongName, {"Enter Your Name", kPlayerName}, ""},
+    {"NameEntryEndlessName", ShowEndlessName, {"Enter Your Name", ".."}, ""},
     {"Results", ShowResultsScreen,
      {"Results", "Coins", "9999 of 9999", "Time", "99:59.98", "Lives lost", "5", "Best time, 5 Lives",
       "New best time!", "Return, Space or Jump to go on"},
@@ -244,6 +275,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
     assets_ = Assets();
     scores_ = ScoreData();
     controls_ = Controls();
+    times_ = BestTimes();
     Assets() = AssetState{};
     Board() = BoardState{};
     Frame().messages.clear();  // another test's on-screen message is no part of these screens
@@ -288,6 +320,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
     Assets() = assets_;
     ScoreData() = scores_;
     Controls() = controls_;
+    BestTimes() = times_;
     Board() = BoardState{};
     SetVirtualResolution(float(gfx_.screenWidth), float(gfx_.screenHeight));
   }
@@ -301,6 +334,7 @@ class TextFit : public ::testing::TestWithParam<std::tuple<Screen, Resolution>> 
   AssetState assets_;
   ScoreState scores_;
   ControlsState controls_;
+  BestTimeState times_;
 };
 
 TEST_P(TextFit, NoTextTouchesAnotherOrLeavesTheScreen) {
@@ -324,7 +358,8 @@ TEST_P(TextFit, NoTextTouchesAnotherOrLeavesTheScreen) {
       shown.push_back(t);
     }
   }
-  for (const std::string& text : screen.expected) {
+  for (const std::string& expected : screen.expected) {
+    const std::string text = expected == kPlayerName ? ScoreData().PlayerName : expected;
     bool found = false;
     for (const DrawnText& t : shown) found = found || t.text.rfind(text, 0) == 0;
     EXPECT_TRUE(found) << "\"" << text << "\" is not on the screen";

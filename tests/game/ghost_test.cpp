@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "engine/flow/main_flow.h"
 #include "engine/flow_state.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
+#include "engine/options_file.h"
 #include "engine/services/graphics.h"
 #include "engine/services/input.h"
 #include "engine/services/random.h"
@@ -166,6 +168,55 @@ TEST_F(GhostTest, TheGhostStopsWhereItsPlayEnded) {
     DrawGhost(ghost, frame, cam);
     EXPECT_EQ(Frame().drawCount[1], frame < 2 ? 1 : 0) << "frame " << frame;
   }
+}
+
+// The title's ghost line and G, the key beside it: there is something to
+// show or hide only once the chosen lives option has a best time; until then
+// G leaves the player's stored choice as it is.
+TEST_F(GhostTest, TheTitleOffersTheGhostOnlyOnceTheLivesOptionHasABestTime) {
+  const struct {
+    const char* name;
+    int bestOf;          // the lives option with a best time, -1 none
+    const char* stored;  // "Options.ini"'s Ghost value, empty for no line
+    bool pressG;
+    const char* line;  // the line the title shows at the end
+    const char* storedAfter;
+  } cases[] = {
+      {"no best time", -1, "", false, "No ghost yet", ""},
+      {"no best time, G", -1, "", true, "No ghost yet", ""},
+      {"no best time, hidden before, G", -1, "Off", true, "No ghost yet", "Off"},
+      {"another option's best time, G", 1, "On", true, "No ghost yet", "On"},
+      {"a best time", 0, "", false, "[G] Ghost is On", ""},
+      {"a best time, G", 0, "", true, "[G] Ghost is Off", "Off"},
+      {"a best time, hidden before, G", 0, "Off", true, "[G] Ghost is On", "On"},
+  };
+  const BestTimeState times = BestTimes();
+  const OptionsState options = Options();
+  for (const auto& c : cases) {
+    BestTimes().times.clear();
+    if (c.bestOf >= 0) {
+      BestTime best;
+      best.livesOption = c.bestOf;
+      best.frames = 4000;
+      BestTimes().times.push_back(best);
+    }
+    ReadOptionsText(*c.stored ? std::string("Ghost = ") + c.stored + "\r\n" : "");
+    Flow().ghostChoice = *c.stored ? OptionOn("Ghost") : -1;  // as start-up reads it
+    Flow().livesOption = 0;
+    ScriptFromNow(c.pressG ? "3 press G\n5 release G\n" : "");
+    RecordDrawnTexts(true);
+    TitleLoop title;
+    for (int i = 0; i < 10; ++i) TitleFrame(title);
+    bool shown = false;
+    for (const DrawnText& t : DrawnTexts())
+      shown = shown || (t.frame == FlipCount() - 1 && t.text == c.line);
+    RecordDrawnTexts(false);
+    EXPECT_TRUE(shown) << c.name << ": \"" << c.line << "\" is not on the title";
+    EXPECT_EQ(OptionValue("Ghost"), c.storedAfter) << c.name;
+    ResetInput();
+  }
+  BestTimes() = times;
+  Options() = options;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "engine/flow/main_flow.h"
 #include "engine/services/graphics.h"
@@ -118,6 +119,50 @@ TEST(NameEntry, TypesRefusesErasesAndConfirmsWithFireOnceReleased) {
   EXPECT_EQ(JoyDown(0, 0), 0);  // returns only once the confirming button is let go
   ::Setup().keyBindings[10] = 0;
   ScoreData() = ScoreState();
+}
+
+// The name font at its two sizes, across both virtual screens: a name and its
+// caret always lie inside the margins, read at no less than half size, and
+// keep their end in view; the whole name shows while it fits at that size.
+TEST(NameEntry, ALongNameShrinksThenScrollsKeepingItsEndAndCaretInView) {
+  const std::string path = SourceDir() + "/Files/Common/Blue Highway.ttf";
+  // Every length of the widest letter up to well past the smallest size, so
+  // each change from one way of fitting to the next is crossed.
+  std::vector<std::string> names = {"Maximilian Wolff", std::string(300, 'W') + "End",
+                                    std::string(5000, 'm')};
+  for (size_t n = 0; n <= 60; ++n) names.push_back(std::string(n, 'W'));
+  for (int size : {96, 115}) {
+    const Font font = LoadImageFont(path, size, kFontSmooth);
+    ASSERT_NE(font, 0) << path;
+    SetImageFont(font);
+    for (int screenW : {1280, 1600})
+      for (const std::string& name : names) {
+        const NameLine line = FitNameLine(name, screenW);
+        const std::string row = std::to_string(name.size()) + " letters at " +
+                                std::to_string(size) + " px on " + std::to_string(screenW);
+        const float right = line.x + line.scale * float(TextWidth(line.text + "_"));
+        EXPECT_GE(line.x, 0) << row;
+        EXPECT_LE(right, screenW - kNameMargin + 0.01f) << row;  // float rounding
+        EXPECT_GE(line.scale, kMinNameScale) << row;
+        EXPECT_LE(line.scale, 1) << row;
+        const bool whole = line.text == name;
+        const bool fitsSmall =
+            float(TextWidth(name + "_")) * kMinNameScale <= screenW - 2 * kNameMargin;
+        EXPECT_EQ(whole, fitsSmall) << row;
+        if (!whole) {
+          ASSERT_EQ(line.text.rfind("..", 0), 0u) << row;
+          EXPECT_EQ(name.substr(name.size() - (line.text.size() - 2)), line.text.substr(2)) << row;
+          EXPECT_GT(right, screenW / 2) << row << ": the scrolled line fills the field";
+        }
+        // Short names stand as always: centred at full size.
+        if ((TextWidth(name) + 1) / 2 + TextWidth("_") <= (screenW - 2 * kNameMargin) / 2) {
+          EXPECT_EQ(line.scale, 1) << row;
+          EXPECT_EQ(line.x, screenW / 2 - TextWidth(name) / 2) << row;
+        }
+      }
+    SetImageFont(0);
+    FreeFont(font);
+  }
 }
 
 namespace {
