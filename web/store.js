@@ -8,17 +8,26 @@ var zankuStore = (function () {
   var queue = Promise.resolve();
   var held = {};  // the releases of the locks this tab holds, by path
 
-  // One IndexedDB sync at a time: a second one started meanwhile would fail.
-  function sync(populate) {
-    queue = queue.then(function () {
-      return new Promise(function (done) {
-        FS.syncfs(populate, function (err) {
-          if (err) console.warn('zanku: the browser storage failed:', err);
-          done();
-        });
+  // A whole-store sync runs alone: one at a time in this tab (a second syncfs
+  // started meanwhile fails) and in no two tabs at once. Syncing out sends
+  // every file of this tab's copy whose time differs and deletes the stored
+  // ones it lacks, so it must follow a sync in with nothing between: else a
+  // tab would store its stale copies over another tab's newer files.
+  function alone(job) {
+    var next = queue.then(function () {
+      return navigator.locks ? navigator.locks.request('zanku-store', job) : job();
+    });
+    queue = next.catch(function () {});
+    return next;
+  }
+
+  function syncfs(populate) {
+    return new Promise(function (done) {
+      FS.syncfs(populate, function (err) {
+        if (err) console.warn('zanku: the browser storage failed:', err);
+        done();
       });
     });
-    return queue;
   }
 
   function makeFolders(path) {
@@ -30,13 +39,17 @@ var zankuStore = (function () {
     });
   }
 
-  function copy(from, to) {
-    makeFolders(to);
-    FS.writeFile(to, FS.readFile(from));
-  }
-
   function exists(path) {
     try { return FS.isFile(FS.stat(path).mode); } catch (e) { return false; }
+  }
+
+  // The store tells files apart by their times: a copy written in the same
+  // millisecond as the one it replaces is set a millisecond later.
+  function copy(from, to) {
+    makeFolders(to);
+    var before = exists(to) ? FS.stat(to).mtime.getTime() : -1;
+    FS.writeFile(to, FS.readFile(from));
+    if (FS.stat(to).mtime.getTime() <= before) FS.utime(to, before + 1, before + 1);
   }
 
   // Every stored file, as the path the game uses.
@@ -55,7 +68,7 @@ var zankuStore = (function () {
     restore: function () {
       FS.mkdir(root);
       FS.mount(IDBFS, {}, root);
-      return sync(true).then(function () {
+      return alone(function () { return syncfs(true); }).then(function () {
         storedFiles(root, []).forEach(function (path) { copy(root + path, path); });
       });
     },
@@ -69,14 +82,21 @@ var zankuStore = (function () {
             });
           })
         : Promise.resolve();
-      return locked.then(function () { return sync(true); }).then(function () {
+      return locked.then(function () {
+        return alone(function () { return syncfs(true); });
+      }).then(function () {
         if (exists(root + path)) copy(root + path, path);
       });
     },
-    // The game replaced a player's file: store it now.
+    // The game replaced a player's file: store it now, beside what the
+    // other tabs stored meanwhile.
     saved: function (path) {
-      copy(path, root + path);
-      return sync(false);
+      return alone(function () {
+        return syncfs(true).then(function () {
+          copy(path, root + path);
+          return syncfs(false);
+        });
+      });
     },
     end: function (path) {
       if (held[path]) held[path]();

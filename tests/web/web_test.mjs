@@ -158,16 +158,30 @@ try {
       check(own.includes(claimed), `tab ${i + 1}'s route gives a record of its ${claimed} coins`);
     });
 
+    // Each tab in turn now stores another file of its own. The tab that saved
+    // its record first still holds the score file as it left it: storing
+    // must neither put that stale copy back nor drop the other tab's file.
+    const others = ['/Files/241/other-1.txt', '/Files/241/other-2.txt'];
+    for (const [i, tab] of tabs.entries()) {
+      await tab.evaluate(async (file) => {
+        Module.FS.writeFile(file, 'kept\n');
+        await Module.store.saved(file);
+      }, others[i]);
+    }
+
     // A reload reads the browser's storage afresh: both records, as the tab
-    // that saved last wrote them.
-    const last = seen.reduce((a, b) => (records(b).length > records(a).length ? b : a));
+    // that saved last wrote them, and both other files.
     await tabs[1].close();
     await tabs[0].goto(`${base}/index.html`);
     await tabs[0].waitForFunction('window.zankuReady === true', { timeout: 120000, polling: 250 });
     const stored = await readScores(tabs[0]);
     const routeRecords = records(stored).filter((l) => parseInt(l, 10) === claimed);
     check(routeRecords.length === 2, `both tabs' records are kept (${routeRecords.length} of 2)`);
-    check(stored === last, 'a reload keeps the records');
+    check(seen.includes(stored), 'a reload finds the scores as the last save wrote them');
+    const kept = await tabs[0].evaluate((files) => files.filter((f) => {
+      try { return Module.FS.readFile(f, { encoding: 'utf8' }) === 'kept\n'; } catch (e) { return false; }
+    }), others);
+    check(kept.length === 2, `each tab's other file is kept (${kept.length} of 2)`);
   }
 } catch (e) {
   check(false, `the browser run: ${e.message}`);
