@@ -12,7 +12,6 @@
 #include <map>
 #include <sstream>
 
-#include "engine/frame.h"
 #include "engine/services/files.h"
 #include "engine/services/log.h"
 #include "engine/services/text.h"
@@ -99,13 +98,6 @@ std::list<BestTime> Merge(std::list<BestTime> file, std::map<std::string, int> a
   }
   KeepFastestTracks(file);
   return file;
-}
-
-bool SaveFailed(BestTimeState& s, const std::string& why) {
-  WriteLog("\tCould not save " + s.path + " : " + why);
-  if (s.shownFailure != why) AddMessage("Could not save best times: " + why, 1);
-  s.shownFailure = why;
-  return false;
 }
 
 }  // namespace
@@ -203,7 +195,8 @@ bool SaveBestTimes(int lockWaitMs) {
   if (added.empty()) return true;
   std::string why;
   FileLock lock;
-  if (!LockFile(s.path, lock, &why, lockWaitMs)) return SaveFailed(s, why);
+  if (!LockForSave(s.path, lock, lockWaitMs, why, s.lockNote))
+    return FailedSave(s.path, "best times", why, s.shownFailure);
   std::string bytes;
   bool saved = ReadScoreFile(s.path, bytes, why);
   if (saved) {
@@ -220,5 +213,5 @@ bool SaveBestTimes(int lockWaitMs) {
     why = "cannot read " + s.path + ": " + why;
   }
   UnlockFile(lock);
-  return saved || SaveFailed(s, why);
+  return saved || FailedSave(s.path, "best times", why, s.shownFailure);
 }

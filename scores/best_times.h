@@ -34,7 +34,8 @@ struct BestTimeState {
   std::string unreadable;  // the file could not be read: it is never written
   std::string path = kTimesFile;
   bool keep = true;  // false for a run that is not the player's own play
-  std::string shownFailure;
+  std::string shownFailure;  // the last save failure shown on screen
+  std::string lockNote;      // the last unusable lock file logged
 };
 BestTimeState& BestTimes();
 

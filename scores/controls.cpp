@@ -170,10 +170,21 @@ bool PadDefaultsApply() {
   return true;
 }
 
-int PadBackDown() { return JoyConnected(0) && PadDefaultsApply() && InputDown(kPadBack) ? 1 : 0; }
-int PadPauseDown() {
-  return JoyConnected(0) && PadDefaultsApply() && InputDown(kPadPause) ? 1 : 0;
+namespace {
+
+// No slot can take backing out or pausing, so B and Start keep those jobs
+// after the player binds other pad inputs, until a slot takes the button.
+bool PadButtonKeepsItsJob(int code) {
+  if (!JoyConnected(0)) return false;
+  for (int bound : Setup().keyBindings)
+    if (bound == code) return false;
+  return true;
 }
+
+}  // namespace
+
+int PadBackDown() { return PadButtonKeepsItsJob(kPadBack) && InputDown(kPadBack) ? 1 : 0; }
+int PadPauseDown() { return PadButtonKeepsItsJob(kPadPause) && InputDown(kPadPause) ? 1 : 0; }
 
 int ScanInput() {
   if (KeyDown(kF11) || KeyDown(kF12)) return 0;

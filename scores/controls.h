@@ -41,11 +41,12 @@ int ControlDown(int action, int set);
 // screens that take text).
 int PadControlDown(int action, int set);
 // True while no binding slot names an input of the first pad: its defaults
-// apply (d-pad, hat or left stick move, button 0 jumps and confirms, button 1
-// backs out, button 7 pauses). Pads SDL knows report A, B and Start as
+// apply (d-pad, hat or left stick move, button 0 jumps and confirms; button 1
+// backs out and button 7 pauses, see PadBackDown). Pads SDL knows report A, B and Start as
 // buttons 0, 1 and 7; other pads are taken at their raw button numbers.
 bool PadDefaultsApply();
-// The first pad's default back (B) and pause (Start) buttons, held.
+// The first pad's back (B) and pause (Start) buttons, held. They keep these
+// jobs while no binding slot names the button itself.
 int PadBackDown();
 int PadPauseDown();
 // The first input held (keys, then joystick axes, hats, buttons), or 0; 0

@@ -216,15 +216,6 @@ std::string Reason(const std::string& why) {
   return colon == std::string::npos ? why : why.substr(colon + 2);
 }
 
-// Logged every time; shown on screen once for each reason, since the save is
-// tried again after every game.
-bool SaveFailed(ScoreState& s, const std::string& why) {
-  WriteLog("\tCould not save " + s.path + " : " + why);
-  if (s.shownFailure != why) AddMessage("Could not save scores: " + Reason(why), 1);
-  s.shownFailure = why;
-  return false;
-}
-
 // Under the lock: the file read again, merged, written. False with why.
 bool MergeAndWrite(ScoreState& s, const std::map<std::string, int>& change, std::string& why) {
   std::string bytes;
@@ -337,6 +328,24 @@ std::string ScoresText(const std::list<Scores>& list) {
   return out;
 }
 
+bool LockForSave(const std::string& path, FileLock& lock, int waitMs, std::string& why, std::string& lockNote) {
+  const bool locked = LockFile(path, lock, &why, waitMs);
+  if (!lock.fallback.empty() && lockNote != lock.fallback) {
+    WriteLog("\tCannot use " + lock.fallback + "; locking the folder of " + path + " instead");
+    lockNote = lock.fallback;
+  }
+  if (!locked && lock.busy) why += " (another copy is saving; tried again later)";
+  return locked;
+}
+
+bool FailedSave(const std::string& path, const std::string& what, const std::string& why,
+                std::string& shownFailure) {
+  WriteLog("\tCould not save " + path + " : " + why);
+  if (shownFailure != why) AddMessage("Could not save " + what + ": " + Reason(why), 1);
+  shownFailure = why;
+  return false;
+}
+
 bool SaveScores(int lockWaitMs) {
   ScoreState& s = ScoreData();
   SortScores(s.ScoreList);
@@ -345,15 +354,11 @@ bool SaveScores(int lockWaitMs) {
   if (change.empty()) return true;  // nothing of this run's to add: the file stays as it is
   std::string why;
   FileLock lock;
-  const bool locked = LockFile(s.path, lock, &why, lockWaitMs);
-  if (!lock.fallback.empty() && s.lockNote != lock.fallback) {
-    WriteLog("\tCannot use " + lock.fallback + "; locking the folder of " + s.path + " instead");
-    s.lockNote = lock.fallback;
-  }
-  if (!locked) return SaveFailed(s, why + (lock.busy ? " (another copy is saving; tried again later)" : ""));
+  if (!LockForSave(s.path, lock, lockWaitMs, why, s.lockNote))
+    return FailedSave(s.path, "scores", why, s.shownFailure);
   const bool saved = MergeAndWrite(s, change, why);
   UnlockFile(lock);
-  return saved || SaveFailed(s, why);
+  return saved || FailedSave(s.path, "scores", why, s.shownFailure);
 }
 
 Scores NewScoreRecord(int64_t score, int32_t gameMode, int32_t quit) {

@@ -80,6 +80,16 @@ constexpr int kClosingLockWaitMs = 5000;
 // kept. A failure is logged and shown on screen once, the records stay in
 // memory, and the next save tries again. True on success.
 bool SaveScores(int lockWaitMs = kSaveLockWaitMs);
+// For the saves of the player's files kept beside the scores (the scores, the
+// best times): takes the lock shared with other copies, waiting at most
+// waitMs, and logs a lock file that cannot be used once (lockNote keeps the
+// last one logged). False with why when the lock is not had.
+bool LockForSave(const std::string& path, FileLock& lock, int waitMs, std::string& why, std::string& lockNote);
+// A save of path that failed: logged every time, shown on screen as "Could
+// not save <what>: <reason>" once for each reason (shownFailure keeps the
+// last one shown), since the save is tried again after every game. False.
+bool FailedSave(const std::string& path, const std::string& what, const std::string& why,
+                std::string& shownFailure);
 // The file's bytes for a list, in the list's order.
 std::string ScoresText(const std::list<Scores>& list);
 // A record for a game that has just ended: now, PlayerName, and the given values.

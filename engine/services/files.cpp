@@ -335,9 +335,28 @@ bool MayWrite(const std::string& path, const struct stat& st) {
   return ::access(path.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
 }
 
+// Puts old back at the start of fd and cuts the file to it, keeping errno.
+// The old bytes go into room the file already has, so a disk too full for the
+// new ones still takes them; they are written directly, not through the
+// hooks, which stand for what stopped the new bytes.
+void PutBack(int fd, const std::string& old) {
+  const int saved = errno;
+  size_t done = 0;
+  while (done < old.size()) {
+    const ssize_t n = ::pwrite(fd, old.data() + done, old.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  if (done == old.size() && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0) ::fsync(fd);
+  errno = saved;
+}
+
 // A shared folder takes no new file, but the player's own file can still be
-// rewritten: whole, cut to its new length, then synced. A crash in between
-// could leave a mix, so this is only the way when there is no other.
+// rewritten: whole, cut to its new length, then synced. A write that fails on
+// the way (a full disk) puts the old bytes back, so a failed save leaves the
+// file as it was; only a crash in between could leave a mix, so this is the
+// way only when there is no other.
 bool RewriteInPlace(const std::string& path, const std::string& data, std::string* why) {
   auto fail = [&](const std::string& what) {
     if (why) *why = what + ": " + std::strerror(errno ? errno : EIO);
@@ -352,12 +371,20 @@ bool RewriteInPlace(const std::string& path, const std::string& data, std::strin
     errno = EINVAL;
     return fail("cannot rewrite " + path);
   }
+  std::string old, readWhy;
+  if (!ReadAllBytes(path, old, &readWhy)) {
+    ::close(fd);
+    if (why) *why = "cannot read " + path + ": " + readWhy;
+    return false;
+  }
   if (!WriteAll(fd, data) || ::ftruncate(fd, static_cast<off_t>(data.size())) != 0) {
+    PutBack(fd, old);
     CloseAfterFailure(fd);
     return fail("cannot write " + path);
   }
   errno = 0;
   if (Files().hooks.fsync(fd) != 0) {
+    PutBack(fd, old);
     CloseAfterFailure(fd);
     return fail("cannot sync " + path);
   }

@@ -194,11 +194,18 @@ TEST(Devices, TheFirstPadsDefaultsOnKnownAndUnknownPads) {
     PumpEvents();
     EXPECT_EQ(PadPauseDown(), 1) << "Start pauses";
     EXPECT_EQ(ControlDown(10, 2), 0) << "the defaults belong to binding set 1";
-    // Once the player binds any input of the first pad, the defaults stand down.
+    // Once the player binds any input of the first pad, the move and jump
+    // defaults stand down. B and Start keep backing out and pausing, which
+    // no slot can take, until a slot takes the button itself.
     SetVirtualPadButton(pad, 0, true);
+    SetVirtualPadButton(pad, 1, true);
     PumpEvents();
     ::Setup().keyBindings[13] = kPadButton0 + 3;
-    EXPECT_EQ(ControlDown(10, 1) + PadPauseDown(), 0);
+    EXPECT_EQ(ControlDown(10, 1), 0) << "A, once any pad input is bound";
+    EXPECT_EQ(PadPauseDown() + PadBackDown(), 2) << "Start and B, bound to nothing";
+    ::Setup().keyBindings[12] = kPadButton0 + 7;
+    ::Setup().keyBindings[11] = kPadButton0 + 1;
+    EXPECT_EQ(PadPauseDown() + PadBackDown(), 0) << "Start and B, bound to actions";
     DetachVirtualPad(pad);
     PumpEvents();
   }

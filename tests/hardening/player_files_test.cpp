@@ -25,10 +25,13 @@
 
 #include "engine/frame.h"
 #include "engine/flow/main_flow.h"
+#include "engine/options_file.h"
 #include "engine/services/audio.h"
 #include "engine/setup_file.h"
+#include "scores/best_times.h"
 #include "scores/score_file.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/game_runs.h"
 #include "tests/support/headless.h"
 #include "build_paths.h"
@@ -49,6 +52,24 @@ Scores Record(int64_t score, const std::string& name, int64_t timestamp, int slo
   r.GameMode = 1;
   r.Best[slot] = 7;
   return r;
+}
+
+// A play that took every coin, ended at when, with a short track.
+BestTime Play(int64_t when) {
+  BestTime t;
+  t.livesOption = 1;
+  t.frames = 3;
+  t.Timestamp = when;
+  t.recording = {"0 slowrun 0", "2 press right 1"};
+  t.track.assign(3, TrackStep{100, 200, 9, 1});
+  return t;
+}
+
+// Options.ini lives in "Files/"; the game reads it from there.
+void ReadOptionsFromFiles() {
+  ChangeDir("..");
+  ReadOptions(true);
+  ChangeDir("241");
 }
 
 std::vector<std::string> Names(const std::list<Scores>& list) {
@@ -78,6 +99,8 @@ class PlayerFiles : public ::testing::Test {
     UseHeadlessPlatform();
     ResetFileHooks();
     ScoreData() = ScoreState();
+    BestTimes() = BestTimeState();
+    Options() = OptionsState();
     ::Setup() = SetupState();
     SetDefaultSettings();
     Frame().messages.clear();
@@ -171,6 +194,18 @@ TEST_F(PlayerFiles, AFileThatCannotBeReadIsNeverReplaced) {
          ::Setup().settings[kSetMasterVolume] = 10;
          SaveSetup();
          SaveSetup();
+       }},
+      {"times.dat", folder.game + "/times.dat", BestTimesText({Play(1)}), [] { LoadBestTimes(); },
+       [] {
+         AddBestTime(Play(2));
+         SaveBestTimes(kClosingLockWaitMs);  // as the closing does
+         EXPECT_EQ(BestTimes().times.size(), 1u) << "the new time stays in memory";
+       }},
+      {"Options.ini", folder.files + "/Options.ini", "Music = Off\r\n", [] { ReadOptionsFromFiles(); },
+       [] {
+         SetOptionOn("Music", true);
+         SaveOptions();
+         SaveOptions();
        }},
   };
   for (const auto& c : cases) {
@@ -361,6 +396,17 @@ void GiveToPlayer(const std::string& path, mode_t mode) {
   ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
+// A folder the player reads but cannot make files in: root's, as a shared
+// install's is, or the player's own without write permission when the tests
+// are not root.
+void ShutToPlayer(const std::string& dir) {
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0) << dir;
+  } else {
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0) << dir;
+  }
+}
+
 // Runs fn in a child process as the player; fn's answer (empty when all went
 // well, else what did not) comes back through a pipe.
 std::string AsPlayer(const std::function<std::string()>& fn) {
@@ -417,23 +463,40 @@ TEST_F(PlayerFiles, IdenticalGamesFromCopiesAtOnceAllStay) {
     const std::string label = std::to_string(c.copies) + " copies";
     ASSERT_EQ(ChangeDir(MakeTempDir()), 1);
     WriteTestFile(kScoreFile, ScoresText({Record(10, "Old", 64620350000, 3)}));
-    std::vector<ScoreState> copies(size_t(c.copies));
-    for (ScoreState& copy : copies) {
+    WriteTestFile(kTimesFile, BestTimesText({Play(64620350000)}));
+    std::vector<std::pair<ScoreState, BestTimeState>> copies(size_t(c.copies));
+    for (auto& copy : copies) {
       ScoreData() = ScoreState();
       LoadScores();
-      copy = ScoreData();
+      LoadBestTimes();
+      copy = {ScoreData(), BestTimes()};
     }
     auto as = [&](int n, const std::function<void()>& act) {
-      ScoreData() = copies[size_t(n)];
+      std::tie(ScoreData(), BestTimes()) = copies[size_t(n)];
       act();
-      copies[size_t(n)] = ScoreData();
+      copies[size_t(n)] = {ScoreData(), BestTimes()};
     };
-    for (int n : c.adds) as(n, [] { AddScoreRecord(kTwin); });
+    // The time is kept first, then the record, as at the end of a play.
+    for (int n : c.adds) as(n, [] {
+      AddBestTime(Play(kTwin.Timestamp));
+      AddScoreRecord(kTwin);
+    });
     // The one player types the same name in every copy.
     for (int n : c.renames) as(n, [] { RenameScoreRecord(kTwin, "Ann"); });
     std::vector<std::string> expected(size_t(c.copies), "Ann");
     expected.push_back("Old");
     EXPECT_EQ(Names(ParseScores(Bytes(kScoreFile))), expected) << label;
+    std::vector<int64_t> times;
+    for (const BestTime& t : ParseBestTimes(Bytes(kTimesFile))) times.push_back(t.Timestamp);
+    std::vector<int64_t> expectedTimes(size_t(c.copies), kTwin.Timestamp);
+    expectedTimes.insert(expectedTimes.begin(), 64620350000);
+    EXPECT_EQ(times, expectedTimes) << label;
+    // The closings' saves add no second copy of a time already kept.
+    for (auto& copy : copies) {
+      std::tie(ScoreData(), BestTimes()) = copy;
+      EXPECT_TRUE(SaveBestTimes(kClosingLockWaitMs)) << label;
+    }
+    EXPECT_EQ(ParseBestTimes(Bytes(kTimesFile)).size(), size_t(c.copies) + 1) << label;
   }
 }
 
@@ -526,6 +589,17 @@ TEST_F(PlayerFiles, OnlyRegularFilesAreReadOrReplaced) {
          ::Setup().settings[kSetMasterVolume] = 10;
          SaveSetup();
        }},
+      {"times.dat", folder.game + "/times.dat",
+       [] {
+         LoadBestTimes();
+         AddBestTime(Play(1));
+       }},
+      {"Options.ini", folder.files + "/Options.ini",
+       [] {
+         ReadOptionsFromFiles();
+         SetOptionOn("Music", true);
+         SaveOptions();
+       }},
   };
   for (const auto& f : files) {
     for (const auto& k : kinds) {
@@ -557,95 +631,200 @@ TEST_F(PlayerFiles, FilesKeepTheirModeAndOwner) {
   ASSERT_EQ(::chmod(folder.root.c_str(), 0755), 0);
   WriteTestFile("scores.dat", ScoresText({Record(10, "Old", 64620350000, 3)}));
   WriteTestFile(folder.files + "/Setup.ini", "Master = 80\r\n");
-  for (const std::string& path : {folder.game + "/scores.dat", folder.files + "/Setup.ini"}) GiveToPlayer(path, 0640);
+  WriteTestFile("times.dat", BestTimesText({Play(1)}));
+  WriteTestFile(folder.files + "/Options.ini", "Music = Off\r\n");
+  for (const std::string& path : {folder.game + "/scores.dat", folder.files + "/Setup.ini", folder.game + "/times.dat",
+                                  folder.files + "/Options.ini"})
+    GiveToPlayer(path, 0640);
   PlayOneGame();
+  LoadBestTimes();
+  AddBestTime(Play(2));
   ChangeDir("..");
   ReadSetup(AudioDrivers());
+  ReadOptions(true);
   ChangeDir("241");
   ::Setup().settings[kSetMasterVolume] = 30;
   SaveSetup();
-  for (const std::string& path :
-       {folder.game + "/scores.dat", folder.game + "/scores.dat.bak", folder.files + "/Setup.ini"}) {
+  SetOptionOn("Music", true);
+  SaveOptions();
+  for (const std::string& path : {folder.game + "/scores.dat", folder.game + "/scores.dat.bak",
+                                  folder.files + "/Setup.ini", folder.game + "/times.dat",
+                                  folder.files + "/Options.ini"}) {
     const struct stat st = StatOf(path);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << path;
     EXPECT_EQ(st.st_uid, kPlayer) << path;
     EXPECT_EQ(st.st_gid, kPlayerGroup) << path;
   }
   EXPECT_EQ(ParseScores(Bytes("scores.dat")).size(), 2u);
+  EXPECT_EQ(ParseBestTimes(Bytes("times.dat")).size(), 2u);
+  EXPECT_NE(Bytes(folder.files + "/Options.ini").find("Music = On\r\n"), std::string::npos);
 }
 
 TEST_F(PlayerFiles, APlayerSavesWhateverTheFolderAndLockAllow) {
   GameFolderFixture folder;
   ASSERT_EQ(::chmod(folder.root.c_str(), 0755), 0);
-  const std::string scores = folder.game + "/scores.dat", lock = scores + ".lock";
-  const std::string old = ScoresText({Record(10, "Old", 64620350000, 3)});
+  // Each file: its folder, what it holds, and a player's run that saves it
+  // twice (a game and its name, two plays, two options) and answers what went
+  // wrong ("" for nothing); has says whether the run's changes are in bytes.
+  const struct {
+    std::string name, dir, old;
+    bool locked;  // saved under a lock shared with other copies
+    std::function<std::string()> run;
+    std::function<bool(const std::string& bytes)> has;
+  } files[] = {
+      {"scores.dat", folder.game, ScoresText({Record(10, "Old", 64620350000, 3)}), true,
+       [] {
+         PlayOneGame();
+         const std::list<Scores>& kept = ScoreData().ScoreList;
+         const bool game = std::any_of(kept.begin(), kept.end(), [](const Scores& r) { return r.Name == "Bee"; });
+         return std::string(game ? "" : "the run lost its game");
+       },
+       [](const std::string& bytes) { return Names(ParseScores(bytes)) == std::vector<std::string>{"Bee", "Old"}; }},
+      {"times.dat", folder.game, BestTimesText({Play(1)}), true,
+       [] {
+         LoadBestTimes();
+         AddBestTime(Play(2));
+         AddBestTime(Play(3));
+         const std::list<BestTime>& kept = BestTimes().times;
+         const long plays = std::count_if(kept.begin(), kept.end(), [](const BestTime& t) { return t.Timestamp > 1; });
+         return plays == 2 ? "" : "the run keeps " + std::to_string(plays) + " of its 2 plays";
+       },
+       [](const std::string& bytes) {
+         std::vector<int64_t> when;
+         for (const BestTime& t : ParseBestTimes(bytes)) when.push_back(t.Timestamp);
+         return when == std::vector<int64_t>{1, 2, 3};
+       }},
+      {"Options.ini", folder.files, "; mine\r\nMusic = Off\r\n", false,
+       [] {
+         ReadOptionsFromFiles();
+         SetOptionOn("Music", true);
+         SaveOptions();
+         SetOptionOn("Ghost", false);
+         SaveOptions();
+         return std::string(OptionOn("Music") ? "" : "the run forgets its choice");
+       },
+       [](const std::string& bytes) {
+         return bytes.find("Music = On\r\n") != std::string::npos && bytes.find("Ghost = Off\r\n") != std::string::npos;
+       }},
+  };
   // Each case: the folder as the player finds it, and what the player's run must leave.
   const struct {
     std::string name;
-    std::function<void()> prepare;
-    int records;         // in the file afterwards
-    std::string logged;  // a line of the log ("" for none)
-    bool asRoot = false;  // the case needs a second user
+    std::function<void(const std::string& path, const std::string& dir)> prepare;
+    bool saved;              // the file takes the run's changes; else it stays byte for byte
+    std::string logged;      // a line of the log ("" for none)
+    std::string lockLogged;  // a line of the log for a file saved under a lock
+    bool lockOnly = false;   // the case is about the lock file
+    bool asRoot = false;     // the case needs a second user
+    std::function<void(const std::string& old)> fault = nullptr;  // set up in the player's run, given the file's bytes
   } cases[] = {
-      {"a private file keeps its mode", [&] { GiveToPlayer(scores, 0600); }, 2, ""},
-      {"a read-only file is left alone", [&] { GiveToPlayer(scores, 0444); }, 1, "read-only"},
+      {"a private file keeps its mode", [](const std::string& path, const std::string&) { GiveToPlayer(path, 0600); },
+       true, "", ""},
+      {"a file the group reads keeps its mode",
+       [](const std::string& path, const std::string&) { GiveToPlayer(path, 0640); }, true, "", ""},
+      {"a read-only file is left alone", [](const std::string& path, const std::string&) { GiveToPlayer(path, 0444); },
+       false, "read-only", ""},
+      {"another user's file in their folder is left alone",
+       [](const std::string& path, const std::string& dir) {
+         ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
+         ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+       },
+       false, "read-only", "", false, true},
       {"a shared folder: the file is rewritten in place",
-       [&] {
-         ASSERT_EQ(::chmod(folder.game.c_str(), 0755), 0);
-         ASSERT_EQ(::chown(folder.game.c_str(), 0, 0), 0);
-         GiveToPlayer(scores, 0644);
+       [](const std::string& path, const std::string& dir) {
+         ShutToPlayer(dir);
+         GiveToPlayer(path, 0644);
        },
-       2, "locking the folder", true},
-      {"a folder named as the lock", [&] { ASSERT_EQ(::mkdir(lock.c_str(), 0755), 0); }, 2, "Cannot use"},
+       true, "", "locking the folder"},
+      {"a shared folder without the file: none is made",
+       [](const std::string& path, const std::string& dir) {
+         ASSERT_EQ(::unlink(path.c_str()), 0);
+         ShutToPlayer(dir);
+       },
+       false, "cannot create", "locking the folder"},
+      {"a shared folder whose disk fills up: the file stays whole",
+       [](const std::string& path, const std::string& dir) {
+         ShutToPlayer(dir);
+         GiveToPlayer(path, 0644);
+       },
+       false, std::strerror(ENOSPC), "locking the folder", false, false,
+       [](const std::string& old) { FailWritesAfter(long(old.size()) + 8, ENOSPC); }},
+      {"a shared folder whose disk cannot sync: the file stays whole",
+       [](const std::string& path, const std::string& dir) {
+         ShutToPlayer(dir);
+         GiveToPlayer(path, 0644);
+       },
+       false, std::strerror(EIO), "locking the folder", false, false,
+       [](const std::string&) {
+         GetFileHooks().fsync = [](int) {
+           errno = EIO;
+           return -1;
+         };
+       }},
+      {"a folder named as the lock",
+       [](const std::string& path, const std::string&) { ASSERT_EQ(::mkdir((path + ".lock").c_str(), 0755), 0); },
+       true, "", "Cannot use", true},
       {"a lock file with mode 000",
-       [&] {
-         WriteTestFile(lock, "");
-         GiveToPlayer(lock, 0);
+       [](const std::string& path, const std::string&) {
+         WriteTestFile(path + ".lock", "");
+         GiveToPlayer(path + ".lock", 0);
        },
-       2, "Cannot use"},
+       true, "", "Cannot use", true},
       {"another user's stale lock",
-       [&] {
-         WriteTestFile(lock, "");
-         ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+       [](const std::string& path, const std::string&) {
+         WriteTestFile(path + ".lock", "");
+         ASSERT_EQ(::chmod((path + ".lock").c_str(), 0600), 0);
        },
-       2, "Cannot use", true},
+       true, "", "Cannot use", true, true},
   };
-  for (const auto& c : cases) {
-    Reset();
-    folder.ClearLog();
-    if (c.asRoot && ::geteuid() != 0) {
-      std::printf("[  SKIPPED ] %s: needs root to make a second user's files\n", c.name.c_str());
-      continue;
+  for (const auto& f : files) {
+    const std::string path = f.dir + "/" + f.name, lock = path + ".lock";
+    for (const auto& c : cases) {
+      const std::string label = f.name + ", " + c.name;
+      if (c.lockOnly && !f.locked) continue;
+      if (c.asRoot && ::geteuid() != 0) {
+        std::printf("[  SKIPPED ] %s: needs root to make a second user's files\n", label.c_str());
+        continue;
+      }
+      Reset();
+      folder.ClearLog();
+      std::system(("rm -rf '" + path + "'*").c_str());
+      GiveToPlayer(f.dir, 0755);
+      WriteTestFile(path, f.old);
+      GiveToPlayer(path, 0644);
+      c.prepare(path, f.dir);
+      const struct stat before = StatOf(path);
+      const std::string bytesBefore = Bytes(path);
+      const std::string answer = AsPlayer([&] {
+        if (c.fault) c.fault(f.old);
+        const std::string wrong = f.run();
+        if (!wrong.empty()) return wrong;
+        // Tried again at every save of the run: a failure is shown once.
+        const int shown = MessagesContaining("Could not save");
+        if (shown != (c.saved ? 0 : 1)) return "the failure is shown " + std::to_string(shown) + " times";
+        return std::string();
+      });
+      EXPECT_EQ(answer, "") << label;
+      if (c.saved) {
+        EXPECT_TRUE(f.has(Bytes(path))) << label << ":\n" << Bytes(path);
+      } else {
+        EXPECT_EQ(Bytes(path), bytesBefore) << label;
+        EXPECT_EQ(FileType(path), before.st_mode ? 1 : 0) << label;
+      }
+      const struct stat after = StatOf(path);
+      EXPECT_EQ(after.st_mode, before.st_mode) << label;
+      EXPECT_EQ(after.st_uid, before.st_uid) << label;
+      EXPECT_EQ(after.st_gid, before.st_gid) << label;
+      for (const std::string& line : {c.logged, f.locked ? c.lockLogged : ""}) {
+        if (!line.empty()) {
+          EXPECT_TRUE(HasLine(folder.LogLines(), line)) << label << ": no log line with " << line;
+        }
+      }
+      // Nothing left but an unusable lock that was there before.
+      EXPECT_EQ(LeftOvers({f.dir}).size(), FileType(lock) != 0 ? 1u : 0u) << label;
+      GiveToPlayer(f.dir, 0755);
     }
-    std::system(("rm -rf '" + folder.game + "'/scores.dat*").c_str());
-    GiveToPlayer(folder.game, 0755);
-    WriteTestFile(scores, old);
-    GiveToPlayer(scores, 0644);
-    c.prepare();
-    const struct stat before = StatOf(scores);
-    const std::string answer = AsPlayer([] {
-      PlayOneGame();
-      const size_t kept = ScoreData().ScoreList.size();
-      if (kept != 2) return "the run keeps " + std::to_string(kept) + " records";
-      // Tried after the game and again after its name: shown once.
-      if (MessagesContaining("Could not save") > 1) return std::string("the failure is shown more than once");
-      return std::string();
-    });
-    EXPECT_EQ(answer, "") << c.name;
-    const std::list<Scores> saved = ParseScores(Bytes(scores));
-    EXPECT_EQ(int(saved.size()), c.records) << c.name;
-    if (c.records == 2) {
-      EXPECT_EQ(Names(saved), (std::vector<std::string>{"Bee", "Old"})) << c.name;
-    }
-    const struct stat after = StatOf(scores);
-    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
-    EXPECT_EQ(after.st_uid, kPlayer) << c.name;
-    if (!c.logged.empty()) {
-      EXPECT_TRUE(HasLine(folder.LogLines(), c.logged)) << c.name << ": no log line with " << c.logged;
-    }
-    // Nothing left but an unusable lock that was there before.
-    EXPECT_EQ(LeftOvers({folder.game}).size(), FileType(lock) != 0 ? 1u : 0u) << c.name;
-    ::chmod(folder.game.c_str(), 0755);
+    std::system(("rm -rf '" + path + "'*").c_str());
   }
 }
 

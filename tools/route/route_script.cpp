@@ -83,11 +83,12 @@ std::string CopyFilesToTemp(const std::string& filesDir) {
   std::error_code ec;
   fs::copy(filesDir, fs::path(tmpl) / "Files", fs::copy_options::recursive, ec);
   if (ec) return "";
-  // The game starts as on a first start: no board, and the default settings
-  // the route was made for.
-  fs::remove(fs::path(tmpl) / "Files" / "241" / "scores.dat", ec);
-  fs::remove(fs::path(tmpl) / "Files" / "241" / "scores.dat.bak", ec);
-  fs::remove(fs::path(tmpl) / "Files" / "Setup.ini", ec);
+  // The game starts as on a first start: no board, no best times, and the
+  // default settings and title options the route was made for (a developer's
+  // own "Music = On" would only slow the search down).
+  for (const char* file : {"241/scores.dat", "241/scores.dat.bak", "241/times.dat", "Setup.ini",
+                           "Options.ini", "Debug.txt"})
+    fs::remove(fs::path(tmpl) / "Files" / file, ec);
   return tmpl;
 }
 
