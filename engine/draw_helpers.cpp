@@ -86,13 +86,30 @@ bool DrawGateOpen() {
   return Setup().settings[kSetSlowSystem] == 0 || Frame().dropFrame == 0;
 }
 
+namespace {
+// Images are mid-handled: a sprite whose top-left is (x, y) is drawn at its centre.
+float SpriteCentre(float at, int size, float scale) { return at + size * scale / 2; }
+}  // namespace
+
 void DrawSprite(Image image, float x, float y, int frame, int counter) {
   FrameState& f = Frame();
   if (!DrawGateOpen() || f.drawCount[counter] >= f.drawLimit[counter]) return;
   f.drawCount[counter]++;
   float sx, sy;
   GetScale(sx, sy);
-  DrawImage(image, x + ImageWidth(image) * sx / 2, y + ImageHeight(image) * sy / 2, frame);
+  DrawImage(image, SpriteCentre(x, ImageWidth(image), sx), SpriteCentre(y, ImageHeight(image), sy),
+            frame);
+}
+
+bool OpaqueSpriteRect(Image image, float x, float y, int frame, float& x0, float& y0, float& x1,
+                      float& y1) {
+  return OpaqueImageRect(image, SpriteCentre(x, ImageWidth(image), 1),
+                         SpriteCentre(y, ImageHeight(image), 1), frame, x0, y0, x1, y1);
+}
+
+int SpritesLeft(int counter) {
+  const FrameState& f = Frame();
+  return DrawGateOpen() ? std::max(0, f.drawLimit[counter] - f.drawCount[counter]) : 0;
 }
 
 void DrawGlowSprite(Image image, float x, float y, int frame, Image glowImage, float glowScale,

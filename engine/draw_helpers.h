@@ -45,6 +45,12 @@ bool DrawGateOpen();
 // Budgeted draw: (x, y) is the sprite's top-left under the current scale;
 // counter 1 main sprites, 2 glows, 3 particles.
 void DrawSprite(Image image, float x, float y, int frame, int counter);
+// Where DrawSprite(image, x, y, frame, ...) lands at scale 1, unturned; true
+// when such a draw (alpha 1, no light or shade blend) hides all under it.
+bool OpaqueSpriteRect(Image image, float x, float y, int frame, float& x0, float& y0, float& x1,
+                      float& y1);
+// How many more DrawSprite calls with this counter would draw now (0 while the gate is shut).
+int SpritesLeft(int counter);
 // A budgeted sprite plus an additive glow copy under budget 2.
 void DrawGlowSprite(Image image, float x, float y, int frame, Image glowImage, float glowScale,
                     float glowAlpha);

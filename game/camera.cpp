@@ -67,7 +67,55 @@ void DrawBackgroundBands(int screenWidth, int screenHeight) {
   }
 }
 
-void DrawBackground(int screenWidth, int screenHeight) {
+std::vector<ScreenRect> UncoveredParts(const ScreenRect& area, const std::vector<ScreenRect>& cover) {
+  std::vector<ScreenRect> parts;
+  if (area.x0 >= area.x1 || area.y0 >= area.y1) return parts;
+  // Strips between every two neighbouring top or bottom edges: inside a strip
+  // each cover either spans its whole height or misses it.
+  std::vector<float> edges = {area.y0, area.y1};
+  for (const ScreenRect& c : cover) {
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) continue;
+    edges.push_back(std::clamp(c.y0, area.y0, area.y1));
+    edges.push_back(std::clamp(c.y1, area.y0, area.y1));
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  std::vector<std::pair<float, float>> spans;
+  std::vector<size_t> open, next;  // the parts that end at the strip's top, at its bottom
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    const float top = edges[e], bottom = edges[e + 1];
+    spans.clear();
+    for (const ScreenRect& c : cover)
+      if (c.y0 <= top && bottom <= c.y1 && c.x0 < c.x1 && c.x0 < area.x1 && area.x0 < c.x1)
+        spans.emplace_back(std::max(c.x0, area.x0), std::min(c.x1, area.x1));
+    std::sort(spans.begin(), spans.end());
+    auto addGap = [&](float left, float right) {
+      if (left >= right) return;
+      // A gap the strip above had too grows downwards instead of starting anew.
+      for (size_t i : open) {
+        ScreenRect& above = parts[i];
+        if (above.x0 == left && above.x1 == right && above.y1 == top) {
+          above.y1 = bottom;
+          next.push_back(i);
+          return;
+        }
+      }
+      next.push_back(parts.size());
+      parts.push_back({left, top, right, bottom});
+    };
+    float x = area.x0;
+    for (const auto& [left, right] : spans) {
+      addGap(x, left);
+      x = std::max(x, right);
+    }
+    addGap(x, area.x1);
+    open.swap(next);
+    next.clear();
+  }
+  return parts;
+}
+
+void DrawBackground(int screenWidth, int screenHeight, const std::vector<ScreenRect>& cover) {
   // A software rasteriser fills the parts of a quad that cover whole tiles of
   // its framebuffer as blocks and works the rest edge by edge: each thin band
   // is all edges, one screen-sized quad nearly all blocks. Sampled nearest,
@@ -95,6 +143,11 @@ void DrawBackground(int screenWidth, int screenHeight) {
   // other pixel centre and an edge (10 / window height).
   constexpr float kHair = 1.0f / 1024;
   SetColor(255, 255, 255);  // alpha stays as it is
-  DrawImageRect(bg.image, 0, kHair, static_cast<float>(screenWidth),
-                static_cast<float>(kBandHeight * BandCount(screenHeight)), 0);
+  const float w = static_cast<float>(screenWidth);
+  const float h = static_cast<float>(kBandHeight * BandCount(screenHeight));
+  if (cover.empty()) return DrawImageRect(bg.image, 0, kHair, w, h, 0);
+  // A software rasteriser pays for every pixel it shades, and opaque tiles
+  // hide most of the screen: only what shows between them is drawn.
+  for (const ScreenRect& part : UncoveredParts({0, kHair, w, kHair + h}, cover))
+    DrawImageRectPart(bg.image, 0, kHair, w, h, 0, part.x0, part.y0, part.x1, part.y1);
 }

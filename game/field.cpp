@@ -160,15 +160,14 @@ bool SpinColumn(int* __restrict angle, const int* __restrict spin, const int* __
 
 }  // namespace
 
-void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
-               int screenHeight) {
-  // Screen rows once per pass; the drawing and launcher-sound tests only need
-  // to know whether a row or column lies near the screen.
+void FieldEvents(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
+                 int screenHeight) {
+  // Screen rows once per pass; the launcher-sound test only needs to know
+  // whether a row or column lies near the screen.
   int rowY[kFieldRows];
-  bool rowDrawn[kFieldRows], rowHeard[kFieldRows];
+  bool rowHeard[kFieldRows];
   for (int r = 0; r < kFieldRows; r++) {
     rowY[r] = static_cast<int>(static_cast<float>(kCellSize * r) - camY);
-    rowDrawn[r] = -200 < rowY[r] && rowY[r] < screenHeight + 200;
     rowHeard[r] = -400 < rowY[r] && rowY[r] < screenHeight + 400;
   }
   // Crumbling and launching happen in column-then-row order (they draw random
@@ -205,22 +204,63 @@ void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int
       }
     }
   }
-  const Image tiles = GameImg().imgTiles;
-  bool stateSet = false;
+}
+
+namespace {
+
+// Calls draw(sx, sy, kind) for every tile near the screen, in the order the
+// tiles are drawn (columns outside, rows inside).
+template <typename Draw>
+void ForEachTileNearScreen(const PlayingField& field, float camX, float camY, int screenWidth,
+                           int screenHeight, Draw draw) {
+  int rowY[kFieldRows];
+  bool rowDrawn[kFieldRows];
+  for (int r = 0; r < kFieldRows; r++) {
+    rowY[r] = static_cast<int>(static_cast<float>(kCellSize * r) - camY);
+    rowDrawn[r] = -200 < rowY[r] && rowY[r] < screenHeight + 200;
+  }
   for (int c = 0; c < kFieldColumns; c++) {
     const int sx = static_cast<int>(static_cast<float>(kCellSize * c) - camX);
     if (!(-200 < sx && sx < screenWidth + 200)) continue;
     for (int r = 0; r < kFieldRows; r++) {
-      if (!rowDrawn[r]) continue;
-      if (!stateSet) {
-        SetScale(1, 1);
-        SetBlend(MaskBlend);
-        SetAlpha(1);
-        SetRotation(0);
-        stateSet = true;
-      }
       const int kind = field.Kind(c, r);
-      if (kind > 0) DrawSprite(tiles, sx, rowY[r], kind - 1, 1);
+      if (rowDrawn[r] && kind > 0) draw(sx, rowY[r], kind);
     }
   }
+}
+
+}  // namespace
+
+void DrawFieldTiles(const PlayingField& field, float camX, float camY, int screenWidth,
+                    int screenHeight) {
+  const Image tiles = GameImg().imgTiles;
+  SetScale(1, 1);
+  SetBlend(MaskBlend);
+  SetAlpha(1);
+  SetRotation(0);
+  ForEachTileNearScreen(field, camX, camY, screenWidth, screenHeight, [&](int sx, int sy, int kind) {
+    DrawSprite(tiles, static_cast<float>(sx), static_cast<float>(sy), kind - 1, 1);
+  });
+}
+
+std::vector<ScreenRect> FieldCover(const PlayingField& field, float camX, float camY,
+                                   int screenWidth, int screenHeight) {
+  std::vector<ScreenRect> cover;
+  const Image tiles = GameImg().imgTiles;
+  // Only the tiles the sprite budget lets through are drawn: the first ones in order.
+  int left = SpritesLeft(1);
+  ForEachTileNearScreen(field, camX, camY, screenWidth, screenHeight, [&](int sx, int sy, int kind) {
+    if (left-- <= 0) return;
+    ScreenRect r;
+    if (OpaqueSpriteRect(tiles, static_cast<float>(sx), static_cast<float>(sy), kind - 1, r.x0, r.y0,
+                         r.x1, r.y1))
+      cover.push_back(r);
+  });
+  return cover;
+}
+
+void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
+               int screenHeight) {
+  FieldEvents(field, fx, camX, camY, screenWidth, screenHeight);
+  DrawFieldTiles(field, camX, camY, screenWidth, screenHeight);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/services/graphics.h"
+#include "game/camera.h"
 
 struct EffectState;
 
@@ -53,7 +54,16 @@ LevelInfo LoadLevel(PlayingField& field, EffectState& fx,
 // read as far as it goes and the cells beyond keep their kind.
 LevelInfo LoadLevelPixmap(PlayingField& field, EffectState& fx, Pixmap pixmap);
 
-// Once per frame over every cell: crumble bricks stood on, spin angles, fire
-// launchers, and draw the tiles near the screen.
+// Once per frame over every cell: crumble bricks stood on, spin angles, fire launchers.
+void FieldEvents(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
+                 int screenHeight);
+// Draws the tiles near the screen (sprite budget 1).
+void DrawFieldTiles(const PlayingField& field, float camX, float camY, int screenWidth,
+                    int screenHeight);
+// What DrawFieldTiles would hide if it ran now: the rectangles of the opaque
+// tiles that the sprite budget lets it draw.
+std::vector<ScreenRect> FieldCover(const PlayingField& field, float camX, float camY,
+                                   int screenWidth, int screenHeight);
+// FieldEvents, then DrawFieldTiles.
 void FieldPass(PlayingField& field, EffectState& fx, float camX, float camY, int screenWidth,
                int screenHeight);

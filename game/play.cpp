@@ -120,12 +120,15 @@ void StartPlay(PlayWorld& world, int livesOption, const std::string& levelPath) 
 void StepPlay(PlayWorld& w, const PlayerInput& input, int slowRun, int flamesOn, int screenWidth,
               int screenHeight) {
   PlayState& p = w.play;
-  DrawBackground(screenWidth, screenHeight);
-  ResetDrawState();
+  // The field's events come before the background is drawn so that the
+  // background can leave out what the tiles will hide; neither draws for them.
   UpdateCamera(w.cam, p.px, p.py, p.facing, screenWidth, screenHeight);
+  FieldEvents(w.field, w.fx, w.cam.camX, w.cam.camY, screenWidth, screenHeight);
+  DrawBackground(screenWidth, screenHeight,
+                 FieldCover(w.field, w.cam.camX, w.cam.camY, screenWidth, screenHeight));
   ResetDrawState();
   SetAlpha(1);
-  FieldPass(w.field, w.fx, w.cam.camX, w.cam.camY, screenWidth, screenHeight);
+  DrawFieldTiles(w.field, w.cam.camX, w.cam.camY, screenWidth, screenHeight);
   ResetDrawState();
   DebrisPass(w.fx, w.cam.camX, w.cam.camY);
   ResetDrawState();

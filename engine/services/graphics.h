@@ -140,6 +140,16 @@ void DrawImage(Image image, float x, float y, int frame);
 // Draws the frame stretched over the rectangle, placed as DrawRect places one
 // (the handle and the sprites' placement bias do not apply).
 void DrawImageRect(Image image, float x, float y, float w, float h, int frame);
+// Draws only the part of that stretched frame inside the rectangle (x0, y0) -
+// (x1, y1), every pixel of it as DrawImageRect would have: a layer that is
+// hidden in places can be drawn only where it shows. Upright and unscaled.
+void DrawImageRectPart(Image image, float x, float y, float w, float h, int frame, float x0,
+                       float y0, float x1, float y1);
+// Where an upright, unscaled DrawImage(image, x, y, frame) lands; true when
+// every texel of the frame is opaque, so that such a draw at alpha 1 without
+// light or shade blending hides all that was under that rectangle.
+bool OpaqueImageRect(Image image, float x, float y, int frame, float& x0, float& y0, float& x1,
+                     float& y1);
 void SetImageHandle(Image image, float x, float y);
 void MidHandleImage(Image image);
 int ImageWidth(Image image);

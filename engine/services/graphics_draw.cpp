@@ -164,6 +164,38 @@ void DrawImageRect(Image image, float x, float y, float w, float h, int frame) {
            (px + float(img->width)) / tw, (py + float(img->height)) / th);
 }
 
+void DrawImageRectPart(Image image, float x, float y, float w, float h, int frame, float x0,
+                       float y0, float x1, float y1) {
+  ImageData* img = FindImage(image);
+  if (!img || frame < 0 || frame >= img->frames || w <= 0 || h <= 0) return;
+  x0 = std::max(x0, x), y0 = std::max(y0, y);
+  x1 = std::min(x1, x + w), y1 = std::min(y1, y + h);
+  if (x0 >= x1 || y0 >= y1) return;
+  unsigned texture = ImageTexture(*img);
+  if (texture == 0 && GfxService().open) return;
+  float px, py, tw, th;
+  FramePlace(*img, frame, px, py, tw, th);
+  // The texture coordinates run over the part as they ran over the whole, so
+  // each pixel samples the texel it sampled before. The corners are placed
+  // from the origin, not from (x, y), so they land exactly on x0 .. y1 (the
+  // edges of whatever hides the rest).
+  const float fw = float(img->width), fh = float(img->height);
+  auto u = [&](float at) { return (px + (at - x) / w * fw) / tw; };
+  auto v = [&](float at) { return (py + (at - y) / h * fh) / th; };
+  PushRect(texture, FrameTexels(*img, frame), 0, 0, x0, y0, x1, y1, u(x0), v(y0), u(x1), v(y1));
+}
+
+bool OpaqueImageRect(Image image, float x, float y, int frame, float& x0, float& y0, float& x1,
+                     float& y1) {
+  ImageData* img = FindImage(image);
+  if (!img || frame < 0 || frame >= img->frames) return false;
+  // The corners DrawImage gives an upright, unscaled frame (see there).
+  x0 = (x - kTieBiasX) + -img->handleX, y0 = (y - kTieBiasY) + -img->handleY;
+  x1 = (x - kTieBiasX) + (float(img->width) - img->handleX);
+  y1 = (y - kTieBiasY) + (float(img->height) - img->handleY);
+  return img->boxes[size_t(frame)].opaque;
+}
+
 void SetDrawShortcuts(bool on) {
   FlushBatch();
   GfxService().shortcuts = on;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "engine/frame.h"
 #include "engine/graphics_mode.h"
+#include "engine/setup_file.h"
 #include "game/camera.h"
 #include "game/field.h"
 #include "tests/game/game_fixture.h"
@@ -188,6 +191,93 @@ TEST(CameraTest, StartLeadEasingAndClamps) {
   EXPECT_NEAR(ease.leadFraction, 0.45f, 1e-4);
   for (int i = 0; i < 100; i++) UpdateCamera(ease, 6000, 1500, -1, 1280, 960);
   EXPECT_NEAR(ease.leadFraction, 0.65f, 0.011f);
+}
+
+bool Inside(const ScreenRect& r, float x, float y) {
+  // Half-open, as a rasteriser takes a pixel centre on a shared edge once.
+  return r.x0 <= x && x < r.x1 && r.y0 <= y && y < r.y1;
+}
+
+TEST(BackgroundTest, UncoveredPartsFillExactlyWhatTheCoverLeaves) {
+  const ScreenRect area{0, 0.25f, 200, 150.25f};
+  // Tiles as the field places them: rows 64 apart, with the 63-pixel step
+  // where a truncated screen position changes sign, and a cell left empty.
+  std::vector<ScreenRect> grid;
+  for (float y : {-10.0f, 53.0f, 117.0f})
+    for (float x : {-20.0f, 43.0f, 107.0f, 171.0f})
+      if (!(x == 107 && y == 53)) grid.push_back({x, y, x + 64, y + 64});
+  struct Case {
+    const char* name;
+    std::vector<ScreenRect> cover;
+    size_t mostParts;
+  } cases[] = {
+      {"no cover: the whole area", {}, 1},
+      {"covered in full", {{-5, -5, 300, 300}}, 0},
+      {"a column gap down the middle is one part", {{0, 0, 80, 200}, {120, -50, 200, 160}}, 1},
+      {"covers outside the area and empty covers change nothing", {{-50, 0, -1, 100}, {10, 10, 10, 90}}, 1},
+      {"tile grid with a gap and an overlap", grid, 6},
+      {"overlapping covers", {{10, 10, 60, 60}, {40, 40, 90, 90}, {40, 40, 60, 60}}, 6},
+  };
+  std::vector<float> xs, ys;
+  for (float t = -1; t <= 201; t += 0.5f) xs.push_back(t), ys.push_back(t);
+  for (const Case& c : cases) {
+    const std::vector<ScreenRect> parts = UncoveredParts(area, c.cover);
+    EXPECT_LE(parts.size(), c.mostParts) << c.name;
+    // Probe on every edge as well as between them.
+    std::vector<float> px = xs, py = ys;
+    for (const ScreenRect& r : c.cover) px.insert(px.end(), {r.x0, r.x1}), py.insert(py.end(), {r.y0, r.y1});
+    py.insert(py.end(), {area.y0, area.y1});
+    for (float x : px) {
+      for (float y : py) {
+        const bool covered = std::any_of(c.cover.begin(), c.cover.end(),
+                                         [&](const ScreenRect& r) { return Inside(r, x, y); });
+        const long inParts = std::count_if(parts.begin(), parts.end(),
+                                           [&](const ScreenRect& r) { return Inside(r, x, y); });
+        const long wanted = Inside(area, x, y) && !covered ? 1 : 0;
+        ASSERT_EQ(inParts, wanted) << c.name << " at " << x << ", " << y;
+      }
+    }
+  }
+}
+
+TEST(FieldTest, CoverIsTheOpaqueTilesTheBudgetLetsThrough) {
+  ASSERT_TRUE(GraphicsServiceReady());
+  InstallShippedImages();
+  // Drawn in column order: block, coin (not opaque), lava, block, brick.
+  auto world = StartedWorld({"#L.", "oS#", "..b"});
+  FrameState& frame = Frame();
+  int* settings = ::Setup().settings;
+  const int savedLimit = frame.drawLimit[1], savedSlow = settings[kSetSlowSystem];
+  const int savedDrop = frame.dropFrame;
+  struct Case {
+    const char* name;
+    int limit, slow, drop;
+    size_t cover;
+  } cases[] = {
+      {"all five drawn, the coin shows what is under it", 100, 0, 0, 4},
+      {"the budget stops after the coin", 2, 0, 0, 1},
+      {"the budget stops after the lava", 3, 0, 0, 2},
+      {"a frame slow-system mode leaves out", 100, 1, 1, 0},
+      {"a frame slow-system mode draws", 100, 1, 0, 4},
+  };
+  const float camX = -100.5f, camY = -30.25f;
+  for (const Case& c : cases) {
+    BeginFrame(0);
+    frame.drawLimit[1] = c.limit, settings[kSetSlowSystem] = c.slow, frame.dropFrame = c.drop;
+    const std::vector<ScreenRect> cover = FieldCover(world->field, camX, camY, 1280, 960);
+    EXPECT_EQ(cover.size(), c.cover) << c.name;
+    // Each lies where its tile is drawn, a sliver up and left at most.
+    for (const ScreenRect& r : cover) {
+      const float x = std::ceil(r.x0), y = std::ceil(r.y0);
+      EXPECT_NEAR(r.x0, x, 0.05f) << c.name;
+      EXPECT_NEAR(r.y0, y, 0.05f) << c.name;
+      EXPECT_FLOAT_EQ(r.x1 - r.x0, 64) << c.name;
+      EXPECT_FLOAT_EQ(r.y1 - r.y0, 64) << c.name;
+      EXPECT_EQ(std::fmod(x - 100, 64.0f), 0) << c.name;
+      EXPECT_EQ(std::fmod(y - 30, 64.0f), 0) << c.name;
+    }
+  }
+  frame.drawLimit[1] = savedLimit, settings[kSetSlowSystem] = savedSlow, frame.dropFrame = savedDrop;
 }
 
 // Both shapes of the virtual screen: 4:3 and wide.

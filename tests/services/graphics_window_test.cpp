@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
 
@@ -164,6 +165,62 @@ TEST_F(GraphicsWindowTest, DrawShortcutsChangeNoPixel) {
     }
   EXPECT_LE(worst, 1);
   EXPECT_LE(differ, kW * kH / 1000);
+}
+
+TEST_F(GraphicsWindowTest, ALayerDrawnOnlyBetweenOpaqueSpritesLooksAsDrawnWhole) {
+  // A gradient of 20 texels over 200 virtual rows, sampled nearest, under a
+  // row of opaque, filtered sprites, some touching, on a window 1.6 times
+  // smaller than the virtual screen: edges fall between and on pixel centres.
+  const float vw = kW * 1.6f, vh = kH * 1.6f, hair = 1.0f / 1024;
+  Pixmap column = CreatePixmap(1, 20);
+  for (int i = 0; i < 20; ++i) WritePixel(column, 0, i, 0xFF000000u | uint32_t(i * 12) << 16 | uint32_t(i * 5));
+  Image layer = ImageFromPixmap(column, 0);
+  FreePixmap(column);
+  Image tile = LoadAnimImageFromMemory(
+      MakePNG(16, 16, [](int x, int y) { return 0xFF204060u | uint32_t(x * 15) << 8 | uint32_t(y * 15); }), 16, 16,
+      0, 1, kImageFiltered);
+  MidHandleImage(tile);
+  std::vector<std::pair<float, float>> at;
+  for (int i = 0; i < 13; ++i) at.emplace_back(float(8 + 19 * i + (i > 6 ? -3 : 0)), float(57 + (i % 3 == 0 ? 16 : 0)));
+  auto scene = [&](bool inParts) {
+    ResetGraphicsState();
+    Cls();
+    SetVirtualResolution(vw, vh);
+    SetBlend(SolidBlend);
+    if (!inParts) {
+      DrawImageRect(layer, 0, hair, vw, 200, 0);
+    } else {
+      // The rows of the layer above, between and below the sprites, cut at
+      // the sprites' own edges.
+      std::vector<std::array<float, 4>> cover;
+      for (auto [x, y] : at) {
+        std::array<float, 4> r{};
+        EXPECT_TRUE(OpaqueImageRect(tile, x, y, 0, r[0], r[1], r[2], r[3]));
+        cover.push_back(r);
+      }
+      std::vector<float> edges = {hair, hair + 200};
+      for (const auto& r : cover) edges.insert(edges.end(), {r[1], r[3]});
+      std::sort(edges.begin(), edges.end());
+      for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        float x = 0;
+        for (const auto& r : cover) {
+          if (r[1] > edges[e] || r[3] < edges[e + 1]) continue;
+          DrawImageRectPart(layer, 0, hair, vw, 200, 0, x, edges[e], r[0], edges[e + 1]);
+          x = r[2];
+        }
+        DrawImageRectPart(layer, 0, hair, vw, 200, 0, x, edges[e], vw, edges[e + 1]);
+      }
+    }
+    for (auto [x, y] : at) DrawImage(tile, x, y, 0);
+    return GrabPixmap(0, 0, kW, kH);
+  };
+  Pixmap whole = scene(false), parts = scene(true);
+  int differ = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) differ += ReadPixel(whole, x, y) != ReadPixel(parts, x, y);
+  EXPECT_EQ(differ, 0);
+  FreePixmap(whole);
+  FreePixmap(parts);
 }
 
 TEST_F(GraphicsWindowTest, ImagesDrawFramesTintedTurnedAndAfterReopening) {
