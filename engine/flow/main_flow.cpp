@@ -130,18 +130,14 @@ void DrawCredits(const FlowState& flow, int slide, int h) {
 
 void DrawOptionTexts(const FlowState& flow) {
   if (flow.flamesOn == 0) {
-    DrawText("[F4] Flames are Off", 4, OptionLineY(24));
-    DrawText("switch on for enhanced visuals", 40, OptionLineY(40));
+    DrawOptionLines("[F4] Flames are Off", "switch on for enhanced visuals", 24);
   } else {
-    DrawText("[F4] Flames are On", 4, OptionLineY(24));
-    DrawText("switch off if too slow.", 40, OptionLineY(40));
+    DrawOptionLines("[F4] Flames are On", "switch off if too slow.", 24);
   }
   if (flow.slowRun == 0) {
-    DrawText("[F1] Zanku Running Very Fast", 4, OptionLineY(84));
-    DrawText("F1 slows him down a bit", 40, OptionLineY(100));
+    DrawOptionLines("[F1] Zanku Running Very Fast", "F1 slows him down a bit", 84);
   } else {
-    DrawText("[F1] Zanku Slower, Make Him Last", 4, OptionLineY(84));
-    DrawText("F1 makes him rush his trip", 40, OptionLineY(100));
+    DrawOptionLines("[F1] Zanku Slower, Make Him Last", "F1 makes him rush his trip", 84);
   }
 }
 
@@ -151,14 +147,13 @@ void DrawOptionTexts(const FlowState& flow) {
 // Returns whether G may change the choice.
 bool DrawGhostOption(const FlowState& flow) {
   if (!FastestTime(flow.livesOption)) {
-    DrawText("No ghost yet", 4, OptionLineY(204));
-    DrawText("take every coin to race your best run", 40, OptionLineY(220));
+    DrawOptionLines("No ghost yet", "take every coin to race your best run", 204);
     return false;
   }
   const bool shown = GhostShown(flow.ghostChoice);
-  DrawText(shown ? "[G] Ghost is On" : "[G] Ghost is Off", 4, OptionLineY(204));
-  DrawText(shown ? "G hides the ghost of your best run" : "G races the ghost of your best run", 40,
-           OptionLineY(220));
+  DrawOptionLines(shown ? "[G] Ghost is On" : "[G] Ghost is Off",
+                  shown ? "G hides the ghost of your best run" : "G races the ghost of your best run",
+                  204);
   return true;
 }
 
@@ -229,6 +224,11 @@ void DrawLivesMenu(TitleLoop& t, int w, int h) {
 
 // Lines below the first spread out as much as the font is enlarged.
 float OptionLineY(float y) { return 4 + (y - 4) * Assets().fontScaleB; }
+
+void DrawOptionLines(const char* line, const char* hint, float y) {
+  DrawText(line, 4, OptionLineY(y));
+  DrawText(hint, 40, OptionLineY(y + 16));
+}
 
 void TitleFrame(TitleLoop& t) {
   FlowState& flow = Flow();

@@ -27,6 +27,9 @@ struct TitleLoop {
 };
 // The height on the title of an option line laid out for y at the smallest font.
 float OptionLineY(float y);
+// A title option: its line at y (laid out as for OptionLineY) and its hint
+// indented below it.
+void DrawOptionLines(const char* line, const char* hint, float y);
 // One frame of the title screen.
 void TitleFrame(TitleLoop& t);
 // Runs the title screen until the program closes.

@@ -21,11 +21,9 @@ void ReadMusicOption() {
 void MusicOptionFrame() {
   FlowState& flow = Flow();
   if (flow.musicOn == 0) {
-    DrawText("[M] Music is Off", 4, OptionLineY(144));
-    DrawText("switch on for a tune", 40, OptionLineY(160));
+    DrawOptionLines("[M] Music is Off", "switch on for a tune", 144);
   } else {
-    DrawText("[M] Music is On", 4, OptionLineY(144));
-    DrawText("switch off for silence", 40, OptionLineY(160));
+    DrawOptionLines("[M] Music is On", "switch off for silence", 144);
   }
   if (KeyHit(kKeyM)) {
     flow.musicOn = 1 - flow.musicOn;
