@@ -8,9 +8,8 @@
 
 namespace {
 constexpr int kLeastAllowanceMs = 2;
-// How late a frame may end and keep the beat: presenting on a software
-// rasteriser varies by a few ms from one frame to the next.
-constexpr int kLateThirds = 12;
+// How far behind the beat the frames may fall and still catch it up: four beats.
+constexpr int kCatchUpThirds = 4 * kBeatThirds;
 }  // namespace
 
 int PresentAllowance(const PaceState& pace) {
@@ -40,14 +39,14 @@ void PaceFrameEnd(PaceState& pace, int frameStart, int endMs, int presentMs) {
   long long start = 3LL * frameStart - pace.beatOffset;
   long long end = 3LL * endMs;
   long long late = end - (start + kBeatThirds);
-  // A frame that ends up to 4 ms late stays on the beat (the next one waits
-  // that much less), so neither the millisecond clock's rounding nor a
-  // presentation a little dearer than the last ones adds up to a slower beat.
-  // So does every frame that ends early, whatever its presentation cost: the
-  // next one waits for the beat too, or a cheap presentation would run the
-  // beat fast. Only a later one starts the next beat from its own end.
-  bool onBeat = late < kLateThirds;
-  pace.beatOffset = onBeat ? static_cast<int>(late) : 0;
+  // Every frame keeps the beat it was due on: one that ends early has the
+  // next wait for the beat (or a cheap presentation would run it fast), and
+  // one that ends late has the next frames skip the wait until they are back
+  // on it, so a moment's stall (the window system, another program, the
+  // machine's host) costs no frames over the second and the play keeps pace
+  // with the clock. A longer stall (a load, the window hidden) is made up for
+  // only its last few beats: the frames after it are not rushed for long.
+  pace.beatOffset = static_cast<int>(std::min(late, static_cast<long long>(kCatchUpThirds)));
 }
 
 void NotePresent(PaceState& pace, int nowMs) {

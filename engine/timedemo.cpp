@@ -58,14 +58,26 @@ FrameFigures SumUpFrames(const std::vector<double>& endsMs, double cpuMs) {
   return r;
 }
 
+namespace {
+// "frames=N fps=F p50_ms=A p95_ms=B p99_ms=C over17_5=P over33=Q cpu_ms=X"
+std::string FiguresText(const FrameFigures& f) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "frames=%d fps=%.2f p50_ms=%.2f p95_ms=%.2f p99_ms=%.2f over17_5=%.2f over33=%.2f "
+                "cpu_ms=%.2f",
+                f.frames, f.fps, f.p50Ms, f.p95Ms, f.p99Ms, f.over17_5, f.over33, f.cpuMs);
+  return text;
+}
+}  // namespace
+
 std::string TimedemoLine(const FrameFigures& play, const FrameFigures& floor) {
-  char line[320];
-  std::snprintf(line, sizeof line,
-                "timedemo: frames=%d fps=%.2f p50_ms=%.2f p95_ms=%.2f p99_ms=%.2f over17_5=%.2f "
-                "over33=%.2f cpu_ms=%.2f floor_p95_ms=%.2f floor_cpu_ms=%.2f",
-                play.frames, play.fps, play.p50Ms, play.p95Ms, play.p99Ms, play.over17_5,
-                play.over33, play.cpuMs, floor.p95Ms, floor.cpuMs);
-  return line;
+  char tail[96];
+  std::snprintf(tail, sizeof tail, " floor_p95_ms=%.2f floor_cpu_ms=%.2f", floor.p95Ms, floor.cpuMs);
+  return "timedemo: " + FiguresText(play) + tail;
+}
+
+std::string TimedemoFloorLine(const FrameFigures& floor) {
+  return "timedemo floor: " + FiguresText(floor);
 }
 
 void StartTimedemo(int limit) {
@@ -94,9 +106,12 @@ void FinishTimedemo() {
     PresentOnTheBeat(f, true);
     NoteEnd(floor);
   }
-  const std::string line =
-      TimedemoLine(play, SumUpFrames(floor.ends, floor.cpuAtLast - floor.cpuAtFirst));
-  WriteLog(line);
-  std::printf("%s\n", line.c_str());
+  const FrameFigures floorFigures = SumUpFrames(floor.ends, floor.cpuAtLast - floor.cpuAtFirst);
+  // The floor's own stutters first: what the machine does to frames that
+  // cost nothing, beside the play's line, which stays the last.
+  for (const std::string& line : {TimedemoFloorLine(floorFigures), TimedemoLine(play, floorFigures)}) {
+    WriteLog(line);
+    std::printf("%s\n", line.c_str());
+  }
   std::fflush(stdout);
 }

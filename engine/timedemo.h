@@ -18,12 +18,15 @@ struct FrameFigures {
 FrameFigures SumUpFrames(const std::vector<double>& endsMs, double cpuMs);
 // "timedemo: frames=N fps=F p50_ms=A ... floor_p95_ms=D floor_cpu_ms=Y".
 std::string TimedemoLine(const FrameFigures& play, const FrameFigures& floor);
+// "timedemo floor: frames=N fps=F ... cpu_ms=Y": all of the floor's figures,
+// to tell the machine's own stutters from the game's.
+std::string TimedemoFloorLine(const FrameFigures& floor);
 
 // Starts measuring a play: frames up to limit are measured (all when limit < 0).
 void StartTimedemo(int limit);
 // Notes that a frame of the play was presented; true once the frames asked
 // for are measured.
 bool NoteTimedemoFrame();
-// Draws the floor for as many frames as the play had, then writes the line
-// to the log and to standard output.
+// Draws the floor for as many frames as the play had, then writes the floor's
+// line and the timedemo line, in that order, to the log and to standard output.
 void FinishTimedemo();

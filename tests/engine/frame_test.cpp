@@ -201,26 +201,37 @@ TEST_F(FrameTest, PresentationThatVariesKeepsTheBeat) {
 }
 
 // One dear presentation (the window system busy for a moment) is one late
-// frame: the frames after it are presented on the beat again, not rushed out
-// at once and then held back, which the player would see as a second stutter.
-TEST_F(FrameTest, AHitchInPresentingCostsOneFrameOnly) {
-  for (int hitchMs : {25, 40, 60}) {
-    int n = 0;
+// frame, and the frames after it catch the beat up without waiting: thirty
+// frames still take thirty beats, and none is held back, which the player
+// would see as a second stutter. A stall longer than four beats is made up
+// for four beats only.
+TEST_F(FrameTest, AHitchIsOneLateFrameAndTheBeatIsCaughtUp) {
+  struct Case {
+    int hitchMs;
+    double lostMs;  // what thirty frames take beyond thirty beats
+  } cases[] = {{25, 0}, {40, 0}, {60, 0},
+               // presented from 2 ms before its beat, it ends 198 ms behind
+               {200, 198 - 4 * 1000.0 / 60}};
+  for (const Case& c : cases) {
     std::vector<int> periods;
-    for (int i = 0; i < 40; ++i) {
-      SetVirtualPresentCost(++n == 20 ? hitchMs : 1);
-      const int began = PeekMilliSecs();
+    for (int i = 0; i < 10; ++i) {  // settle on the beat
       BeginFrame(1);
       AdvanceVirtualClock(3);
       EndFrame(0);
-      if (i >= 10) periods.push_back(PeekMilliSecs() - began);
+    }
+    const int began = PeekMilliSecs();
+    for (int i = 0; i < 30; ++i) {
+      SetVirtualPresentCost(i == 10 ? c.hitchMs : 1);
+      const int frameBegan = PeekMilliSecs();
+      BeginFrame(1);
+      AdvanceVirtualClock(3);
+      EndFrame(0);
+      periods.push_back(PeekMilliSecs() - frameBegan);
     }
     const int late = static_cast<int>(
         std::count_if(periods.begin(), periods.end(), [](int ms) { return ms > 18; }));
-    const int rushed = static_cast<int>(
-        std::count_if(periods.begin(), periods.end(), [](int ms) { return ms < 15; }));
-    EXPECT_EQ(late, 1) << "hitch " << hitchMs << " ms";
-    EXPECT_EQ(rushed, 0) << "hitch " << hitchMs << " ms";
+    EXPECT_EQ(late, 1) << "hitch " << c.hitchMs << " ms";
+    EXPECT_NEAR(PeekMilliSecs() - began, 30 * 1000.0 / 60 + c.lostMs, 1.5) << "hitch " << c.hitchMs << " ms";
   }
   SetVirtualPresentCost(0);
 }

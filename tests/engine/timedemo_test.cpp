@@ -32,6 +32,9 @@ TEST(Timedemo, SumsUpFramePeriods) {
   EXPECT_EQ(TimedemoLine(f, floor),
             "timedemo: frames=4 fps=46.15 p50_ms=16.67 p95_ms=36.67 p99_ms=36.67 over17_5=25.00 "
             "over33=25.00 cpu_ms=3.00 floor_p95_ms=17.25 floor_cpu_ms=0.50");
+  EXPECT_EQ(TimedemoFloorLine(f),
+            "timedemo floor: frames=4 fps=46.15 p50_ms=16.67 p95_ms=36.67 p99_ms=36.67 "
+            "over17_5=25.00 over33=25.00 cpu_ms=3.00");
 }
 
 TEST(Timedemo, PrintsItsLineAndLeavesThePlayersFilesAlone) {
@@ -47,6 +50,7 @@ TEST(Timedemo, PrintsItsLineAndLeavesThePlayersFilesAlone) {
       "timedemo: frames=40 fps=[0-9.]+ p50_ms=[0-9.]+ p95_ms=[0-9.]+ p99_ms=[0-9.]+ "
       "over17_5=[0-9.]+ over33=[0-9.]+ cpu_ms=[0-9.]+ floor_p95_ms=[0-9.]+ floor_cpu_ms=[0-9.]+\n");
   EXPECT_TRUE(std::regex_match(line, form)) << line;
+  EXPECT_NE(out.find("timedemo floor: frames=40 fps="), std::string::npos) << "the floor's line is printed";
   // Headless, the clock is the game's own: the play keeps the beat (to the
   // millisecond the clock counts in).
   EXPECT_NEAR(std::stod(line.substr(line.find(" fps=") + 5)), 60, 0.1) << line;
