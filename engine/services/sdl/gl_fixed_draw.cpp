@@ -12,6 +12,7 @@ namespace {
 struct FixedDrawState {
   unsigned texture = 0;  // bound and enabled; 0 = texturing off
   int blend = -1;
+  bool replace = false;  // texels taken as they are, not modulated by the colour
 };
 FixedDrawState& State() {
   static FixedDrawState state;
@@ -68,6 +69,19 @@ void UseBlend(int blend) {
   }
 }
 
+// Texels modulated by opaque white are the texels themselves: the rasteriser
+// then skips the colour's interpolation and multiply (a tenth of a textured
+// quad's cost in a software rasteriser) for the very same pixels.
+void UseTexelsAsTheyAre(const Vertex* v, int count) {
+  bool white = true;
+  for (int i = 0; i < count && white; ++i)
+    white = (v[i].r & v[i].g & v[i].b & v[i].a) == 255;
+  FixedDrawState& s = State();
+  if (white == s.replace) return;
+  s.replace = white;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, white ? GL_REPLACE : GL_MODULATE);
+}
+
 }  // namespace
 
 void Begin() {
@@ -100,6 +114,7 @@ void Forget(unsigned texture) {
 void Batch(Primitive primitive, unsigned texture, int blend, const Vertex* v, int count) {
   UseTexture(texture);
   UseBlend(blend);
+  if (texture != 0 && primitive == Primitive::Quads) UseTexelsAsTheyAre(v, count * 4);
   if (primitive == Primitive::Lines) {
     SetPointers(v);
     glDrawArrays(GL_LINES, 0, count * 2);
@@ -120,6 +135,7 @@ void Batch(Primitive primitive, unsigned texture, int blend, const Vertex* v, in
 void EachPlaced(unsigned texture, int blend, const Vertex* v, int quads) {
   UseTexture(texture);
   UseBlend(blend);
+  if (texture != 0) UseTexelsAsTheyAre(v, quads * 4);
   static const float kUnit[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (int q = 0; q < quads; ++q) {
     const Vertex* c = v + q * 4;
