@@ -33,6 +33,16 @@ void NoteEnd(TimedemoState& d) {
   if (d.ends.size() == 1) d.cpuAtFirst = d.cpuAtLast;
 }
 
+// "frames=N fps=F p50_ms=A p95_ms=B p99_ms=C over17_5=P over33=Q cpu_ms=X"
+std::string FiguresText(const FrameFigures& f) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "frames=%d fps=%.2f p50_ms=%.2f p95_ms=%.2f p99_ms=%.2f over17_5=%.2f over33=%.2f "
+                "cpu_ms=%.2f",
+                f.frames, f.fps, f.p50Ms, f.p95Ms, f.p99Ms, f.over17_5, f.over33, f.cpuMs);
+  return text;
+}
+
 }  // namespace
 
 FrameFigures SumUpFrames(const std::vector<double>& endsMs, double cpuMs) {
@@ -57,18 +67,6 @@ FrameFigures SumUpFrames(const std::vector<double>& endsMs, double cpuMs) {
   r.p99Ms = Percentile(periods, 0.99);
   return r;
 }
-
-namespace {
-// "frames=N fps=F p50_ms=A p95_ms=B p99_ms=C over17_5=P over33=Q cpu_ms=X"
-std::string FiguresText(const FrameFigures& f) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "frames=%d fps=%.2f p50_ms=%.2f p95_ms=%.2f p99_ms=%.2f over17_5=%.2f over33=%.2f "
-                "cpu_ms=%.2f",
-                f.frames, f.fps, f.p50Ms, f.p95Ms, f.p99Ms, f.over17_5, f.over33, f.cpuMs);
-  return text;
-}
-}  // namespace
 
 std::string TimedemoLine(const FrameFigures& play, const FrameFigures& floor) {
   char tail[96];
