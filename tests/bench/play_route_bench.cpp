@@ -2,8 +2,10 @@
 // the play's own frames (work plus presenting; the pacing wait runs on a
 // virtual clock, so it costs nothing) at 800 x 600 and 1280 x 720, and beside
 // them a floor of as many frames that only clear and present, whose figures
-// the play's are given as multiples of (the machine's load moves both). Needs a
-// display (Xvfb); run with the renderer comparison in the same run:
+// the play's are given as multiples of (the machine's load moves both), and a
+// screen of tiles alone against the same floor, what the play's frame cannot
+// cost much less than. Needs a display (Xvfb); run with the renderer
+// comparison in the same run:
 //   scripts/run_bench.sh --benchmark_filter='Route|FrameOf'
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/draw_helpers.h"
 #include "engine/flow/game_wiring.h"
 #include "engine/frame.h"
 #include "engine/graphics_mode.h"
@@ -246,11 +249,47 @@ std::vector<double> DrawFloor(const Window& w) {
   return out;
 }
 
+// One screen of the level's first tile and nothing else, as many frames, the
+// grid a little further along each frame as the camera moves it: what any
+// picture that covers the window with its tiles costs however the rest of the
+// frame is drawn. Per frame: CPU ms.
+std::vector<double> DrawTileScreen(const Window& w) {
+  StartPlatform();
+  if (OpenGraphics(w.width, w.height, 0, 60) != 1) return {};
+  SetVirtualResolution(float(w.virtualWidth), float(w.virtualHeight));
+  if (!ChangeDir(std::string(ZANKU_SOURCE_DIR) + "/Files/241")) return {};
+  LoadGameImageFiles();
+  const Image tiles = GameImg().imgTiles;
+  if (!tiles) return {};
+  const int size = ImageWidth(tiles);
+  Frame().drawLimit[1] = 50000;
+  auto drawScreen = [&](int frame) {
+    BeginFrame(1);
+    SetBlend(MaskBlend);  // as the level draws its tiles
+    const int shift = frame % size;
+    for (int y = -shift; y < w.virtualHeight; y += size)
+      for (int x = -shift; x < w.virtualWidth; x += size)
+        DrawSprite(tiles, float(x), float(y), 0, 1);
+    Flip(0);
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) drawScreen(i);
+  std::vector<double> out;
+  Usage before = UsageNow();
+  for (int i = 0; i < kStretchFrames; ++i) {
+    drawScreen(i);
+    Usage after = UsageNow();
+    out.push_back(after.cpuMs - before.cpuMs);
+    before = after;
+  }
+  CloseGraphics();
+  return out;
+}
+
 void BM_RouteBusiestStretch(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) return state.SkipWithError("needs a display (run under Xvfb)");
   const Window w{int(state.range(0)), int(state.range(1)), int(state.range(2)),
                  int(state.range(3))};
-  std::vector<double> ms, floorMs, floorCpu;
+  std::vector<double> ms, floorMs, floorCpu, tileCpu;
   std::vector<Usage> used;
   long maxQuads = 0;
   bool tookEveryCoin = false, samePlay = false;
@@ -272,6 +311,9 @@ void BM_RouteBusiestStretch(benchmark::State& state) {
       floorMs.push_back(floor[i]);
       floorCpu.push_back(floor[i + 1]);
     }
+    std::vector<double> tileScreen = InChild([&] { return DrawTileScreen(w); });
+    if (tileScreen.size() != kStretchFrames) return state.SkipWithError("no window for the tiles");
+    tileCpu.insert(tileCpu.end(), tileScreen.begin(), tileScreen.end());
   }
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["p95_ms"] = Percentile(ms, 0.95);
@@ -301,6 +343,11 @@ void BM_RouteBusiestStretch(benchmark::State& state) {
   state.counters["median_x_floor"] = Percentile(ms, 0.5) / std::max(1e-3, Percentile(floorMs, 0.5));
   state.counters["p95_x_floor"] = Percentile(ms, 0.95) / std::max(1e-3, Percentile(floorMs, 0.95));
   state.counters["cpu_x_floor"] = Percentile(cpu, 0.5) / std::max(1e-3, Percentile(floorCpu, 0.5));
+  // A screen of tiles alone, against the same floor: the play's frame cannot
+  // cost much less than a picture it is mostly made of.
+  state.counters["tile_screen_cpu_x_floor"] =
+      Percentile(tileCpu, 0.5) / std::max(1e-3, Percentile(floorCpu, 0.5));
+  state.counters["cpu_x_tile_screen"] = Percentile(cpu, 0.5) / std::max(1e-3, Percentile(tileCpu, 0.5));
   state.counters["faults_per_frame"] = faults / double(ms.size());
   state.counters["preempted_per_frame"] = preempted / double(ms.size());
   state.counters["long_frames"] = longFrames;
