@@ -149,6 +149,17 @@ const BitMask* PlacedMask(Image image, int frame, float rot, float sx, float sy,
               .first->second;
 }
 
+// How far from its handle the pixels of a placed frame can lie: its farthest
+// corner, scaled (turning keeps the distance), and a margin for rounding the
+// placement to whole pixels.
+double Reach(const ImageData& img, float sx, float sy) {
+  double farthest = 0;
+  for (float cx : {-img.handleX, float(img.width) - img.handleX})
+    for (float cy : {-img.handleY, float(img.height) - img.handleY})
+      farthest = std::max(farthest, std::hypot(double(cx) * sx, double(cy) * sy));
+  return farthest + 2;
+}
+
 }  // namespace
 
 ImageData* FindImage(Image image) { return FindIn(GfxService().images, image); }
@@ -368,6 +379,13 @@ int MasksOverlap(Image a, int xA, int yA, int frameA, Image b, int xB, int yB, i
 
 int MasksOverlapScaled(Image a, int xA, int yA, int frameA, float rotA, float sxA, float syA,
                        Image b, int xB, int yB, int frameB, float rotB, float sxB, float syB) {
+  // Too far apart to touch: no mask needs turning (the fire bars' flames turn
+  // every frame, and would make a new mask each time).
+  const ImageData* imgA = FindImage(a);
+  const ImageData* imgB = FindImage(b);
+  if (!imgA || !imgB) return 0;
+  const double apart = std::hypot(double(xB) - xA, double(yB) - yA);
+  if (apart > Reach(*imgA, sxA, syA) + Reach(*imgB, sxB, syB)) return 0;
   int dxA, dyA, dxB, dyB;
   const BitMask* ma = PlacedMask(a, frameA, rotA, sxA, syA, dxA, dyA);
   if (!ma) return 0;

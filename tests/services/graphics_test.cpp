@@ -192,6 +192,13 @@ TEST_F(GraphicsTest, RotatedAndScaledMasks) {
   // Two turned bars cross at their centres whatever the angles.
   EXPECT_EQ(MasksOverlapScaled(bar, 50, 50, 0, 30, 1, 1, bar, 50, 50, 0, 120, 2, 1), 1);
   EXPECT_EQ(MasksOverlapScaled(bar, 50, 50, 0, 90, 1, 1, bar, 60, 50, 0, 90, 1, 1), 0);
+  // Stretched five times and turned onto one diagonal, two bars reach each
+  // other only with their tips, 20 pixels from each handle, whichever way the
+  // stretch is mirrored.
+  for (float sx : {5.0f, -5.0f}) {
+    EXPECT_EQ(MasksOverlapScaled(bar, 50, 50, 0, 45, sx, 1, bar, 78, 78, 0, 45, 5, 1), 1) << sx;
+    EXPECT_EQ(MasksOverlapScaled(bar, 50, 50, 0, 45, sx, 1, bar, 82, 82, 0, 45, 5, 1), 0) << sx;
+  }
 }
 
 TEST_F(GraphicsTest, TextMeasuresWithTheBuiltInFont) {
