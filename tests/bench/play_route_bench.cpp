@@ -225,20 +225,21 @@ std::vector<double> DrawStretch(const Window& w, size_t first) {
   return out;
 }
 
-// The floor beside it: as many frames of the same window that only clear and
-// present, the least the machine needs to show frames at all. Per frame: wall
-// ms and CPU ms.
-std::vector<double> DrawFloor(const Window& w) {
+// Opens the window as the play's, draws frame(i) kWarmUpFrames times to make
+// its textures, then kStretchFrames times measured. Per frame: wall ms and
+// CPU ms.
+std::vector<double> DrawMeasured(const Window& w, const std::function<void(int)>& frame,
+                                 const std::function<bool()>& load = [] { return true; }) {
   StartPlatform();
   if (OpenGraphics(w.width, w.height, 0, 60) != 1) return {};
   SetVirtualResolution(float(w.virtualWidth), float(w.virtualHeight));
-  for (int i = 0; i < kWarmUpFrames; ++i) Cls(), Flip(0);
+  if (!load()) return {};
+  for (int i = 0; i < kWarmUpFrames; ++i) frame(i);
   std::vector<double> out;
   auto last = std::chrono::steady_clock::now();
   Usage before = UsageNow();
   for (int i = 0; i < kStretchFrames; ++i) {
-    Cls();
-    Flip(0);
+    frame(i);
     auto now = std::chrono::steady_clock::now();
     Usage after = UsageNow();
     out.insert(out.end(), {std::chrono::duration<double, std::milli>(now - last).count(),
@@ -249,40 +250,35 @@ std::vector<double> DrawFloor(const Window& w) {
   return out;
 }
 
+// The floor beside it: as many frames of the same window that only clear and
+// present, the least the machine needs to show frames at all.
+std::vector<double> DrawFloor(const Window& w) {
+  return DrawMeasured(w, [](int) { Cls(), Flip(0); });
+}
+
 // One screen of the level's first tile and nothing else, as many frames, the
 // grid a little further along each frame as the camera moves it: what any
 // picture that covers the window with its tiles costs however the rest of the
-// frame is drawn. Per frame: CPU ms.
+// frame is drawn.
 std::vector<double> DrawTileScreen(const Window& w) {
-  StartPlatform();
-  if (OpenGraphics(w.width, w.height, 0, 60) != 1) return {};
-  SetVirtualResolution(float(w.virtualWidth), float(w.virtualHeight));
-  if (!ChangeDir(std::string(ZANKU_SOURCE_DIR) + "/Files/241")) return {};
-  LoadGameImageFiles();
-  const Image tiles = GameImg().imgTiles;
-  if (!tiles) return {};
-  const int size = ImageWidth(tiles);
-  Frame().drawLimit[1] = 50000;
-  auto drawScreen = [&](int frame) {
+  Image tiles = 0;
+  auto load = [&] {
+    if (!ChangeDir(std::string(ZANKU_SOURCE_DIR) + "/Files/241")) return false;
+    LoadGameImageFiles();
+    tiles = GameImg().imgTiles;
+    Frame().drawLimit[1] = 50000;
+    return tiles != 0;
+  };
+  auto frame = [&](int i) {
     BeginFrame(1);
     SetBlend(MaskBlend);  // as the level draws its tiles
-    const int shift = frame % size;
+    const int size = ImageWidth(tiles), shift = i % size;
     for (int y = -shift; y < w.virtualHeight; y += size)
       for (int x = -shift; x < w.virtualWidth; x += size)
         DrawSprite(tiles, float(x), float(y), 0, 1);
     Flip(0);
   };
-  for (int i = 0; i < kWarmUpFrames; ++i) drawScreen(i);
-  std::vector<double> out;
-  Usage before = UsageNow();
-  for (int i = 0; i < kStretchFrames; ++i) {
-    drawScreen(i);
-    Usage after = UsageNow();
-    out.push_back(after.cpuMs - before.cpuMs);
-    before = after;
-  }
-  CloseGraphics();
-  return out;
+  return DrawMeasured(w, frame, load);
 }
 
 void BM_RouteBusiestStretch(benchmark::State& state) {
@@ -312,8 +308,8 @@ void BM_RouteBusiestStretch(benchmark::State& state) {
       floorCpu.push_back(floor[i + 1]);
     }
     std::vector<double> tileScreen = InChild([&] { return DrawTileScreen(w); });
-    if (tileScreen.size() != kStretchFrames) return state.SkipWithError("no window for the tiles");
-    tileCpu.insert(tileCpu.end(), tileScreen.begin(), tileScreen.end());
+    if (tileScreen.size() != 2 * kStretchFrames) return state.SkipWithError("no window for the tiles");
+    for (size_t i = 0; i < tileScreen.size(); i += 2) tileCpu.push_back(tileScreen[i + 1]);
   }
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["p95_ms"] = Percentile(ms, 0.95);
